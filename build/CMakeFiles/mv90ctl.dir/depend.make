@@ -1,0 +1,2 @@
+# Empty dependencies file for mv90ctl.
+# This may be replaced when dependencies are built.

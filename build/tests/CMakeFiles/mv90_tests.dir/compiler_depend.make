@@ -1,0 +1,2 @@
+# Empty compiler generated dependencies file for mv90_tests.
+# This may be replaced when dependencies are built.

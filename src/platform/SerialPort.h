@@ -1,0 +1,53 @@
+// A serial port as the exchange engine uses it: synchronous writes, reads of bytes that
+// are already waiting, and the count of bytes in the input queue.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+enum class Parity { None, Even };
+
+struct LineSettings {
+  int Baud = 19200;
+  int DataBits = 8;
+  platform::Parity Parity = platform::Parity::Even;
+  int StopBits = 1;
+  bool operator==(const LineSettings&) const = default;
+};
+
+// Time-outs in milliseconds, as the Win32 COMMTIMEOUTS structure holds them.
+struct Timeouts {
+  int ReadIntervalMs = 0;
+  int ReadTotalMultiplierMs = 0;
+  int ReadTotalConstantMs = 0;
+  int WriteTotalMultiplierMs = 0;
+  int WriteTotalConstantMs = 0;
+  bool operator==(const Timeouts&) const = default;
+};
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+  // Results are not examined by the program: the port keeps what the driver accepted.
+  virtual bool SetLine(const LineSettings& settings) = 0;
+  virtual bool SetTimeouts(const Timeouts& timeouts) = 0;
+  // Writes n bytes; returns the count written, or -1 when the write failed.
+  virtual int Write(const uint8_t* data, int n) = 0;
+  // Reads at most n bytes of those waiting; returns the count read.
+  virtual int Read(uint8_t* data, int n) = 0;
+  // Bytes waiting in the input queue; also clears the port's error state.
+  virtual int BytesWaiting() = 0;
+};
+
+// Opens ports by name ("COM3", "/dev/ttyUSB0", a simulated line's name).
+class PortOpener {
+ public:
+  virtual ~PortOpener() = default;
+  // Exclusive open for reading and writing; nullptr when the port cannot be opened.
+  virtual std::unique_ptr<SerialPort> Open(const std::string& name) = 0;
+};
+
+}  // namespace platform

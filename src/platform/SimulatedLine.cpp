@@ -1,0 +1,93 @@
+#include "platform/SimulatedLine.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+class SimulatedPort final : public SerialPort {
+ public:
+  explicit SimulatedPort(SimulatedLine& line) : line_(line) { line_.SetOpened(true); }
+  ~SimulatedPort() override { line_.SetOpened(false); }
+  bool SetLine(const LineSettings& settings) override {
+    line_.SetSettings(settings);
+    return true;
+  }
+  bool SetTimeouts(const Timeouts& timeouts) override {
+    line_.SetTimeouts(timeouts);
+    return true;
+  }
+  int Write(const uint8_t* data, int n) override { return line_.ProgramWrite(data, n); }
+  int Read(uint8_t* data, int n) override { return line_.ProgramRead(data, n); }
+  int BytesWaiting() override { return line_.ProgramBytesWaiting(); }
+
+ private:
+  SimulatedLine& line_;
+};
+
+}  // namespace
+
+int64_t SimulatedLine::ByteUs() const { return (11 * int64_t{1000000} + settings_.Baud / 2) / settings_.Baud; }
+
+int64_t SimulatedLine::Transmit(const std::vector<uint8_t>& bytes, int64_t startUs) {
+  int64_t at = std::max(startUs, toProgramFreeUs_);
+  for (uint8_t b : bytes) {
+    at += ByteUs();
+    toProgram_.push_back({at, b});
+  }
+  toProgramFreeUs_ = at;
+  return at;
+}
+
+int SimulatedLine::ProgramWrite(const uint8_t* data, int n) {
+  AdvanceToNow();
+  if (FailWrites) return -1;
+  const int64_t now = clock_.NowUs();
+  writes_.push_back({now, std::vector<uint8_t>(data, data + n), settings_});
+  int64_t at = std::max(now, toPeerFreeUs_);
+  for (int i = 0; i < n; ++i) {
+    at += ByteUs();
+    toPeer_.push_back({at, data[i]});
+  }
+  toPeerFreeUs_ = at;
+  return n;
+}
+
+int SimulatedLine::ProgramRead(uint8_t* data, int n) {
+  AdvanceToNow();
+  const int64_t now = clock_.NowUs();
+  int count = 0;
+  while (count < n && !toProgram_.empty() && toProgram_.front().AtUs <= now) {
+    data[count++] = toProgram_.front().Byte;
+    toProgram_.pop_front();
+  }
+  return count;
+}
+
+int SimulatedLine::ProgramBytesWaiting() {
+  AdvanceToNow();
+  const int64_t now = clock_.NowUs();
+  return int(std::count_if(toProgram_.begin(), toProgram_.end(), [now](const Pending& p) { return p.AtUs <= now; }));
+}
+
+void SimulatedLine::AdvanceToNow() {
+  const int64_t now = clock_.NowUs();
+  while (!toPeer_.empty() && toPeer_.front().AtUs <= now) {
+    const Pending p = toPeer_.front();
+    toPeer_.pop_front();
+    if (peer_) {
+      peer_->Advance(p.AtUs);
+      peer_->ByteArrived(p.Byte, p.AtUs, settings_);
+    }
+  }
+  if (peer_) peer_->Advance(now);
+}
+
+std::unique_ptr<SerialPort> SimulatedPortOpener::Open(const std::string& name) {
+  const auto it = lines_.find(name);
+  if (it == lines_.end() || it->second->Opened() || it->second->FailOpen) return nullptr;
+  return std::make_unique<SimulatedPort>(*it->second);
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// An in-memory serial line on the program's clock, for tests and the headless demo.
+// Every byte takes 11 bit times at the baud rate the program's port is set to, in both
+// directions. The far end (the instruments of sim/) is a LinePeer; it is told of each
+// byte when it has fully arrived and answers by transmitting bytes back.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/SerialPort.h"
+
+namespace platform {
+
+class LinePeer {
+ public:
+  virtual ~LinePeer() = default;
+  // A byte sent by the program has fully arrived at the far end at atUs.
+  virtual void ByteArrived(uint8_t byte, int64_t atUs, const LineSettings& settings) = 0;
+  // Time has reached nowUs and no byte arrives before it: lets the far end see silence.
+  virtual void Advance(int64_t nowUs) = 0;
+};
+
+class SimulatedLine {
+ public:
+  struct Write {
+    int64_t AtUs;
+    std::vector<uint8_t> Bytes;
+    LineSettings Settings;
+  };
+
+  explicit SimulatedLine(Clock& clock) : clock_(clock) {}
+
+  void Attach(LinePeer* peer) { peer_ = peer; }
+  // Sends bytes from the far end to the program; the first starts at startUs (or when the
+  // line towards the program is free). Returns the time the last byte has arrived.
+  int64_t Transmit(const std::vector<uint8_t>& bytes, int64_t startUs);
+  // Microseconds one byte takes at the program's current baud rate.
+  int64_t ByteUs() const;
+
+  // Program side, used by the port the opener hands out.
+  bool Opened() const { return opened_; }
+  void SetOpened(bool opened) { opened_ = opened; }
+  void SetSettings(const LineSettings& settings) { settings_ = settings; }
+  void SetTimeouts(const Timeouts& timeouts) { timeouts_ = timeouts; }
+  int ProgramWrite(const uint8_t* data, int n);
+  int ProgramRead(uint8_t* data, int n);
+  int ProgramBytesWaiting();
+
+  // What tests look at and switch.
+  const LineSettings& Settings() const { return settings_; }
+  const Timeouts& CurrentTimeouts() const { return timeouts_; }
+  const std::vector<Write>& Writes() const { return writes_; }
+  void ClearWrites() { writes_.clear(); }
+  bool FailWrites = false;  // every write of the program fails
+  bool FailOpen = false;    // the port cannot be opened
+
+ private:
+  struct Pending {
+    int64_t AtUs;
+    uint8_t Byte;
+  };
+  void AdvanceToNow();
+
+  Clock& clock_;
+  LinePeer* peer_ = nullptr;
+  bool opened_ = false;
+  LineSettings settings_;
+  Timeouts timeouts_;
+  std::deque<Pending> toPeer_;
+  std::deque<Pending> toProgram_;
+  int64_t toPeerFreeUs_ = 0;
+  int64_t toProgramFreeUs_ = 0;
+  std::vector<Write> writes_;
+};
+
+// Opens the simulated lines registered under their names.
+class SimulatedPortOpener final : public PortOpener {
+ public:
+  void Add(const std::string& name, SimulatedLine& line) { lines_[name] = &line; }
+  std::unique_ptr<SerialPort> Open(const std::string& name) override;
+
+ private:
+  std::map<std::string, SimulatedLine*> lines_;
+};
+
+}  // namespace platform

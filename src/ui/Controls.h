@@ -1,0 +1,164 @@
+// The controls the program uses, with the events and change rules it relies on.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+
+namespace ui {
+
+enum class ModalResult { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+using NotifyEvent = std::function<void()>;
+// Key is a 16-bit character passed by reference; setting it to 0 discards it.
+using KeyPressEvent = std::function<void(Control& sender, char16_t& key)>;
+
+class Label : public Control {
+ public:
+  using Control::Control;
+  bool RightAligned = false;
+};
+
+class Edit : public Control {
+ public:
+  using Control::Control;
+  const std::string& Text() const { return text_; }
+  // Fires OnChange when the text differs, from code as from typing.
+  void SetText(const std::string& text);
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly);
+  int MaxLength = 0;  // characters; 0 means no limit
+  // A key typed by the user: OnKeyPress may discard it; backspace deletes the last
+  // character; any other character is appended unless the box is full.
+  void TypeKey(char16_t key);
+  NotifyEvent OnChange;
+  KeyPressEvent OnKeyPress;
+
+ private:
+  std::string text_;
+  bool readOnly_ = false;
+};
+
+class Button : public Control {
+ public:
+  using Control::Control;
+  ModalResult ButtonModalResult = ModalResult::None;
+  bool Default = false;
+  bool Cancel = false;
+  // A click: the form's modal result is set before OnClick runs.
+  void Click();
+  NotifyEvent OnClick;
+};
+
+class SpeedButton : public Control {
+ public:
+  using Control::Control;
+  int GroupIndex = 0;
+  bool Down() const { return down_; }
+  // Pressing one button of a group releases the others of its parent with the same group.
+  void SetDown(bool down);
+  // A click presses the button (a pressed one stays pressed) and always fires OnClick.
+  void Click();
+  NotifyEvent OnClick;
+
+ private:
+  bool down_ = false;
+};
+
+enum class ComboStyle { DropDown, DropDownList };
+
+class ComboBox : public Control {
+ public:
+  using Control::Control;
+  ComboStyle Style = ComboStyle::DropDownList;
+  const std::vector<std::string>& Items() const { return items_; }
+  void SetItems(const std::vector<std::string>& items);
+  void Clear();
+  void AddItem(const std::string& item);
+  int ItemIndex() const { return itemIndex_; }
+  // Selecting from code fires no change event.
+  void SetItemIndex(int index);
+  // The selected item's text, or what was typed into the edit field.
+  const std::string& Text() const { return text_; }
+  // The user picks an item: selection, then OnChange.
+  void UserSelect(int index);
+  // The user types into the edit field (DropDown style): the matching item, if any, is
+  // selected, else none; then OnChange.
+  void UserType(const std::string& text);
+  NotifyEvent OnChange;
+
+ private:
+  std::vector<std::string> items_;
+  int itemIndex_ = -1;
+  std::string text_;
+};
+
+class SpinEdit : public Control {
+ public:
+  using Control::Control;
+  int MinValue = 0;
+  int MaxValue = 0;
+  int MaxLength = 0;
+  int Value() const { return value_; }
+  // Fires OnChange when the value differs, from code as from the user.
+  void SetValue(int value);
+  NotifyEvent OnChange;
+
+ private:
+  int value_ = 0;
+};
+
+class ProgressBar : public Control {
+ public:
+  using Control::Control;
+  int Min = 0;
+  int Max = 100;
+  int BorderWidth = 0;
+  bool Smooth = false;
+  int Step = 10;
+  int Position() const { return position_; }
+  void SetPosition(int position);
+
+ private:
+  int position_ = 0;
+};
+
+class GroupBox : public Control {
+ public:
+  using Control::Control;
+};
+
+class Panel : public Control {
+ public:
+  using Control::Control;
+  bool SingleBorder = false;
+  // Redraws the panel at once, outside the message loop.
+  void Repaint() { Changed(); }
+};
+
+class Memo : public Control {
+ public:
+  using Control::Control;
+  bool VerticalScrollBar = false;
+  const std::vector<std::string>& Lines() const { return lines_; }
+  void AddLine(const std::string& line);
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+class RadioGroup : public Control {
+ public:
+  using Control::Control;
+  int Columns = 1;
+  std::vector<std::string> Items;
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int index);
+
+ private:
+  int itemIndex_ = -1;
+};
+
+}  // namespace ui

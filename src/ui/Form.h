@@ -1,0 +1,73 @@
+// A form: the top-level window of the model, with its modal run and close rules.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ui/Controls.h"
+
+namespace ui {
+
+class Application;
+
+enum class BorderStyle { Sizeable, Dialog };
+enum class FormPosition { Designed, MainFormCenter, ScreenCenter };
+enum class CloseAction { None, Hide, Free };
+
+// Modifier state of a key event.
+enum Shift : int { ShiftNone = 0, ShiftShift = 1, ShiftAlt = 2, ShiftCtrl = 4 };
+
+// Virtual key codes as Windows numbers them.
+inline constexpr uint16_t VK_BACK = 8;
+inline constexpr uint16_t VK_RETURN = 13;
+inline constexpr uint16_t VK_ESCAPE = 27;
+
+class Form : public Control {
+ public:
+  // Width and height are those of the client area.
+  Form(Application& app, std::string name, int clientWidth, int clientHeight);
+  ~Form() override;
+
+  Application& App() const { return app_; }
+  BorderStyle Border = BorderStyle::Sizeable;
+  bool SystemMenu = true;
+  FormPosition Position = FormPosition::Designed;
+  bool KeyPreview = false;
+  Control* ActiveControl = nullptr;  // where the input focus starts
+
+  std::function<void()> OnCreate;
+  std::function<void(CloseAction& action)> OnClose;
+  std::function<void(uint16_t& key, int shift)> OnKeyDown;
+
+  ModalResult GetModalResult() const { return modalResult_; }
+  void SetModalResult(ModalResult result) { modalResult_ = result; }
+  bool Modal() const { return modal_; }
+  // Runs the form's modal loop until a modal result is set; returns it.
+  ModalResult ShowModal();
+  // A modal form ends its loop with Cancel; the main form ends the application.
+  void Close();
+  // The close action the form chose when it last closed.
+  CloseAction LastCloseAction() const { return lastCloseAction_; }
+
+  void SetObserver(ControlObserver* observer) { observer_ = observer; }
+  ControlObserver* Observer() const { return observer_; }
+  // The default and cancel buttons of the form, or nullptr.
+  Button* DefaultButton();
+  Button* CancelButton();
+
+ protected:
+  // Runs OnCreate; an exception leaving it is shown in the error box and creation goes on.
+  void DoCreate();
+
+ private:
+  CloseAction RunOnClose();
+
+  Application& app_;
+  ModalResult modalResult_ = ModalResult::None;
+  bool modal_ = false;
+  CloseAction lastCloseAction_ = CloseAction::None;
+  ControlObserver* observer_ = nullptr;
+};
+
+}  // namespace ui

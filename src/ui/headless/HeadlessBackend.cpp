@@ -1,0 +1,129 @@
+#include "ui/headless/HeadlessBackend.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "ui/Dialogs.h"
+#include "ui/Form.h"
+#include "ui/Text.h"
+
+namespace ui {
+
+void HeadlessBackend::Post(std::function<void()> action) { PostAt(clock_.NowUs(), std::move(action)); }
+
+void HeadlessBackend::PostAt(int64_t atUs, std::function<void()> action) {
+  auto at = std::upper_bound(inputs_.begin(), inputs_.end(), atUs,
+                             [](int64_t t, const Input& in) { return t < in.AtUs; });
+  inputs_.insert(at, {atUs, std::move(action)});
+}
+
+void HeadlessBackend::Click(Button& button) {
+  Post([&button] {
+    if (button.OwnerForm()->App().AcceptsInput(button)) button.Click();
+  });
+}
+
+void HeadlessBackend::Click(SpeedButton& button) {
+  Post([&button] {
+    if (button.OwnerForm()->App().AcceptsInput(button)) button.Click();
+  });
+}
+
+void HeadlessBackend::Select(ComboBox& combo, int index) {
+  Post([&combo, index] {
+    if (combo.OwnerForm()->App().AcceptsInput(combo)) combo.UserSelect(index);
+  });
+}
+
+void HeadlessBackend::TypeInto(ComboBox& combo, const std::string& text) {
+  Post([&combo, text] {
+    if (combo.OwnerForm()->App().AcceptsInput(combo)) combo.UserType(text);
+  });
+}
+
+void HeadlessBackend::SetValue(SpinEdit& spin, int value) {
+  Post([&spin, value] {
+    if (spin.OwnerForm()->App().AcceptsInput(spin)) spin.SetValue(value);
+  });
+}
+
+void HeadlessBackend::Type(Edit& edit, const std::u16string& keys) {
+  Post([&edit, keys] {
+    if (!edit.OwnerForm()->App().AcceptsInput(edit)) return;
+    for (char16_t k : keys) edit.TypeKey(k);
+  });
+}
+
+void HeadlessBackend::Key(Form& form, uint16_t key, int shift, Control* focused) {
+  Post([&form, key, shift, focused] { form.App().KeyDown(form, key, shift, focused); });
+}
+
+void HeadlessBackend::When(std::function<bool()> condition, std::function<void()> action) {
+  watches_.push_back({std::move(condition), std::move(action)});
+}
+
+void HeadlessBackend::ShowForm(Form& form) {
+  if (std::find(shown_.begin(), shown_.end(), &form) == shown_.end()) shown_.push_back(&form);
+}
+
+void HeadlessBackend::HideForm(Form& form) { std::erase(shown_, &form); }
+
+void HeadlessBackend::FormDestroyed(Form& form) {
+  std::erase(shown_, &form);
+  ++destroyed_;
+}
+
+void HeadlessBackend::PumpInput(Application& app) {
+  for (size_t i = 0; i < watches_.size();) {
+    if (watches_[i].Condition()) {
+      auto action = std::move(watches_[i].Action);
+      watches_.erase(watches_.begin() + long(i));
+      app.Dispatch(action);
+    } else {
+      ++i;
+    }
+  }
+  while (InputDue()) {
+    auto action = std::move(inputs_.front().Action);
+    inputs_.pop_front();
+    app.Dispatch(action);
+  }
+}
+
+bool HeadlessBackend::InputDue() const { return !inputs_.empty() && inputs_.front().AtUs <= clock_.NowUs(); }
+
+int64_t HeadlessBackend::NextInputUs() const { return inputs_.empty() ? INT64_MAX : inputs_.front().AtUs; }
+
+void HeadlessBackend::WaitForInput(Application& app, int64_t deadlineUs) {
+  if (InputDue()) return;
+  const int64_t next = std::min(deadlineUs, NextInputUs());
+  if (next == INT64_MAX) {
+    const Form* form = app.ModalForm() ? app.ModalForm() : app.MainForm();
+    throw HeadlessStall{"the message loop of " + (form ? form->Name() : std::string("no form")) +
+                        " waits with no input queued, no timer enabled and nothing scheduled: it can never end"};
+  }
+  clock_.SleepUntilUs(next);
+}
+
+ModalResult HeadlessBackend::ShowMessageBox(Application&, const MessageBoxSpec& spec) {
+  boxes_.push_back(spec);
+  if (OnMessageBox) OnMessageBox(spec);
+  if (!answers_.empty()) {
+    const ModalResult answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+  return spec.Buttons == MessageButtons::YesNo ? ModalResult::Yes : ModalResult::Ok;
+}
+
+bool HeadlessBackend::RunSaveDialog(Application&, SaveDialog& dialog) {
+  if (saveAnswers_.empty() || !saveAnswers_.front()) {
+    if (!saveAnswers_.empty()) saveAnswers_.pop_front();
+    return false;
+  }
+  dialog.FileName = *saveAnswers_.front();
+  saveAnswers_.pop_front();
+  return true;
+}
+
+}  // namespace ui
