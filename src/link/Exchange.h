@@ -1,0 +1,84 @@
+// The serial port operations and the half-duplex exchange engine: open and close the
+// port, transmit and pace a frame, wait until the line falls silent, read the reply.
+// Both protocols use it, each adding its own step to the transmit and the receive.
+// The namespace is serial: POSIX already declares a function named link.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "link/MainState.h"
+#include "link/TraceFile.h"
+#include "platform/Clock.h"
+#include "platform/SerialPort.h"
+#include "ui/Application.h"
+#include "ui/Controls.h"
+#include "ui/Timer.h"
+
+namespace serial {
+
+// The few controls of the main window that the engine reads and moves.
+struct LinkControls {
+  ui::ComboBox& ComboBoxNumCom;
+  ui::ComboBox& ComboBoxBaudRate;
+  ui::ComboBox& ComboBoxProtocol;
+  ui::SpinEdit& SpinEditAdr;
+  ui::Timer& Timer1;
+  ui::ProgressBar& ProgressBar1;
+  ui::SpeedButton& SpeedButtonStop;
+};
+
+// Port time-outs and reply timer period for a baud rate.
+struct PortTiming {
+  int TotalMultiplierMs;
+  int Timer1IntervalMs;
+};
+PortTiming TimingForBaud(int baud);
+// TxLength × 16000 / baud, to the nearest integer with exact halves to even.
+int TransmitPauseMs(int txLength, int baud);
+
+class Exchange {
+ public:
+  Exchange(MainState& state, LinkControls controls, platform::PortOpener& opener, TraceFile& trace,
+           ui::Application& app);
+
+  MainState& State() { return state_; }
+  LinkControls& Controls() { return controls_; }
+  ui::Application& App() { return app_; }
+
+  // The main window's selectors as the exchange reads them.
+  bool ProtocolIsFt12() const { return controls_.ComboBoxProtocol.ItemIndex() == 0; }
+  int SelectedBaud() const;
+  uint8_t Address() const { return uint8_t(controls_.SpinEditAdr.Value()); }
+
+  // Opens the selected port with the line settings of the selected protocol; true, or
+  // throws when no port is selected or the port cannot be opened. Returns at once when open.
+  bool OpenPort();
+  void ClosePort();
+  // DeviceFound := false, then ClosePort.
+  void StopExchange();
+
+  // The common transmit: nothing when the port is closed; the trace size check; the
+  // protocol step on TxBuffer; one write; the trace line; RxCount := 255; the pause.
+  void Transmit(const std::function<void(MainState&)>& protocolStep);
+  // Waits on Timer1 ticks until the input queue stops growing; leaves its length in RxCount.
+  void WaitReply();
+  void Timer1Timer();
+  // The common receive: reads RxCount bytes (never more than RxBuffer holds); the protocol
+  // step gets the count read and may change RxCount; the trace line; the progress bar.
+  void Receive(const std::function<void(MainState&, int read)>& protocolStep);
+
+  // The fixed waits some callers make, on the program's clock, without processing messages.
+  void Sleep(int ms) { app_.Clock().SleepMs(ms); }
+  void ProcessMessages() { app_.ProcessMessages(); }
+
+ private:
+  MainState& state_;
+  LinkControls controls_;
+  platform::PortOpener& opener_;
+  TraceFile& trace_;
+  ui::Application& app_;
+};
+
+}  // namespace serial

@@ -1,0 +1,30 @@
+// The state the main unit shares with every part of the program: the port, the device
+// last identified, the poll position and the exchange buffers. One instance, no locking;
+// a test starts from a fresh one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/SerialPort.h"
+
+namespace serial {
+
+struct MainState {
+  std::unique_ptr<platform::SerialPort> PortHandle;  // the open port; null when closed
+  bool PortOpen = false;
+  uint8_t DeviceType = 0;  // ASCII type code of the last identification; 0 before the first
+  uint8_t DeviceVersion = 0;
+  bool DeviceFound = false;
+  bool ExchangeRunning = false;
+  int32_t PollStep = 0;
+  int32_t PollIndex = 0;
+  std::array<uint8_t, 256> TxBuffer{};
+  uint16_t TxLength = 0;
+  std::array<uint8_t, 256> RxBuffer{};  // never cleared: bytes of earlier replies stay
+  uint16_t RxCount = 0;                 // 0 means no reply
+  uint8_t FcbState = 0;                 // 0x10 frame count valid, 0x20 frame count bit
+};
+
+}  // namespace serial

@@ -1,0 +1,45 @@
+// The exchange trace "io_debug.txt": one line per frame sent or received, time stamped
+// with minute, second and millisecond, written through a 128-byte buffer.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+
+namespace serial {
+
+class TraceFile {
+ public:
+  static constexpr const char* FileName = "io_debug.txt";
+  static constexpr int BufferSize = 128;
+  static constexpr long LimitBlocks = 5000;  // of 128 bytes on disk
+
+  explicit TraceFile(platform::Clock& clock) : clock_(clock) {}
+  ~TraceFile();  // writes out what is buffered
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+
+  // Creates or empties the file in the working directory; throws on an I/O error.
+  void Create(const std::string& path = FileName);
+  bool IsOpen() const { return file_ != nullptr; }
+  // Empties the file when its size on disk exceeds the limit.
+  void SizeCheck();
+  void SentLine(const uint8_t* bytes, int n) { Line("--> ", bytes, n); }
+  void ReceivedLine(const uint8_t* bytes, int n) { Line("<-- ", bytes, n); }
+  // Writes out the buffer; throws on an I/O error.
+  void Flush();
+
+ private:
+  void Line(const char* marker, const uint8_t* bytes, int n);
+  void Put(const std::string& piece);
+
+  platform::Clock& clock_;
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string buffer_;
+};
+
+}  // namespace serial

@@ -1,0 +1,73 @@
+// The instrument's Modbus data: input registers read with function 0x04 (written with
+// 0x10), numbered objects read with 0x14 and written with 0x15, the encodings of their
+// contents, and the request frames that address them. Pure: no I/O.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "link/MainState.h"
+#include "link/Panel.h"
+
+namespace modbus {
+
+// Function codes in use (the Modbus standard's names in brackets).
+inline constexpr uint8_t FunctionReadInputRegisters = 0x04;
+inline constexpr uint8_t FunctionWriteMultipleRegisters = 0x10;
+inline constexpr uint8_t FunctionObjectRead = 0x14;   // [Read File Record]
+inline constexpr uint8_t FunctionObjectWrite = 0x15;  // [Write File Record]
+
+inline constexpr uint8_t BroadcastAddress = 0;
+
+// Registers and register blocks.
+inline constexpr uint16_t RegisterIdentification = 10;
+inline constexpr uint16_t RegisterStatus = 11;
+inline constexpr uint16_t RegisterSnapshotNumber = 61;
+inline constexpr uint16_t RegisterKt = 100;
+inline constexpr uint16_t RegisterKn = 102;
+
+// Objects.
+inline constexpr uint16_t ObjectAddress = 1;
+inline constexpr uint16_t ObjectBaudCode = 2;
+inline constexpr uint16_t ObjectProtocol = 3;
+inline constexpr uint16_t ObjectUserText = 201;
+inline constexpr int UserTextLength = 32;
+// Frame offset of the first object byte in a 0x14 reply.
+inline constexpr int ObjectReplyDataOffset = 5;
+
+// The input register holding a quantity's float (its first of two registers).
+uint16_t QuantityRegister(link::Quantity quantity);
+// Frame offset of register r's data in a 0x04 reply to a read that started at register s.
+constexpr int ReplyOffset(uint16_t start, uint16_t r) { return 3 + 2 * (r - start); }
+
+// Register contents at a frame offset.
+// Float: IEEE 754 single, the bytes in the order of its little-endian image.
+float DecodeFloat(const uint8_t* frame, int offset);
+void EncodeFloat(uint8_t* frame, int offset, float value);
+// Status word: unsigned 16 bits, high byte first.
+uint16_t DecodeStatus(const uint8_t* frame, int offset);
+// Identification word: type code, then firmware version.
+struct Identification {
+  uint8_t Type;
+  uint8_t Version;
+};
+Identification DecodeIdentification(const uint8_t* frame, int offset);
+// Snapshot number: unsigned 16 bits, low byte first.
+uint16_t DecodeSnapshotNumber(const uint8_t* frame, int offset);
+void EncodeSnapshotNumber(uint8_t* frame, int offset, uint16_t number);
+
+// Object 2: the baud code of a baud rate of the list 1200 .. 115200; none for another rate.
+std::optional<uint8_t> BaudCode(int baud);
+
+// Request builders: they write the frame into TxBuffer without its CRC (ModbusSend adds
+// it) and set TxLength to the full length.
+void ReadInputRegisters(link::MainState& state, uint8_t address, uint16_t start, uint16_t count);
+void FloatWrite(link::MainState& state, uint8_t address, uint16_t reg, float value);
+// Throws std::length_error when the data would not fit in TxBuffer.
+void ObjectWrite(link::MainState& state, uint8_t address, uint16_t object, std::span<const uint8_t> bytes);
+void ModbusObjectRead(link::MainState& state, uint8_t address, uint16_t object);
+// Write of the snapshot number into register 61, always to the broadcast address.
+void SnapshotCommand(link::MainState& state, uint16_t number);
+
+}  // namespace modbus
