@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libmv90_ui.a"
-)

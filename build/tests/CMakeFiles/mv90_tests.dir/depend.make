@@ -1,2 +1,0 @@
-# Empty dependencies file for mv90_tests.
-# This may be replaced when dependencies are built.

@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/tests/mv90_tests[1]_tests.cmake")
-  include("/work/main/build/tests/mv90_tests[1]_tests.cmake")
-else()
-  add_test(mv90_tests_NOT_BUILT mv90_tests_NOT_BUILT)
-endif()
