@@ -1,0 +1,115 @@
+// A small world for exchange tests: the virtual clock, the headless backend, a form with
+// the controls the engine uses, a simulated line with a scripted far end, a trace file in
+// a fresh temporary directory, and the engine itself.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "link/Exchange.h"
+#include "link/MainState.h"
+#include "link/TraceFile.h"
+#include "platform/Clock.h"
+#include "platform/SimulatedLine.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/headless/HeadlessBackend.h"
+
+namespace testing_support {
+
+using Bytes = std::vector<uint8_t>;
+
+// Answers a request it recognises (the bytes received since the last answer) with canned
+// bytes, after a turnaround; each answer is a list of pieces with the pause before each.
+class ScriptedPeer final : public platform::LinePeer {
+ public:
+  struct Piece {
+    int64_t DelayUs;  // from the end of the request, or of the previous piece
+    Bytes Data;
+  };
+  explicit ScriptedPeer(platform::SimulatedLine& line) : line_(line) { line.Attach(this); }
+  void Answer(const Bytes& request, std::vector<Piece> pieces) { script_[request] = std::move(pieces); }
+  void ByteArrived(uint8_t byte, int64_t atUs, const platform::LineSettings&) override {
+    heard_.push_back(byte);
+    const auto it = script_.find(heard_);
+    if (it == script_.end()) return;
+    heard_.clear();
+    int64_t at = atUs;
+    for (const Piece& p : it->second) at = line_.Transmit(p.Data, at + p.DelayUs);
+  }
+  void Advance(int64_t) override {}
+
+ private:
+  platform::SimulatedLine& line_;
+  std::map<Bytes, std::vector<Piece>> script_;
+  Bytes heard_;
+};
+
+class LinkFixture : public ::testing::Test {
+ protected:
+  LinkFixture() {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("mv90-link-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    opener.Add("COM1", line);
+    ports.SetItems({"COM1"});
+    ports.SetItemIndex(0);
+    baud.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+    baud.SetItemIndex(4);
+    protocol.SetItems({"FT1.2", "MODBUS"});
+    protocol.SetItemIndex(0);
+    start.GroupIndex = stop.GroupIndex = 1;
+    stop.SetDown(true);
+    trace.Create(TracePath());
+  }
+  ~LinkFixture() override { std::filesystem::remove_all(dir_); }
+
+  std::string TracePath() const { return (dir_ / "io_debug.txt").string(); }
+  std::string TraceText() {
+    trace.Flush();
+    std::ifstream in(TracePath(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // TxBuffer := bytes, then one whole exchange with no protocol step.
+  void Exchange(const Bytes& request) {
+    std::copy(request.begin(), request.end(), state.TxBuffer.begin());
+    state.TxLength = uint16_t(request.size());
+    link.Transmit([](serial::MainState&) {});
+    link.WaitReply();
+    link.Receive(nullptr);
+  }
+  Bytes Received() const { return Bytes(state.RxBuffer.begin(), state.RxBuffer.begin() + state.RxCount); }
+
+  platform::VirtualClock clock{{2017, 7, 4, 10, 12, 7, 45}};
+  ui::HeadlessBackend backend{clock};
+  ui::Application app{clock, backend};
+  ui::Form form{app, "FormMain", 696, 397};
+  ui::ComboBox ports{&form, "ComboBoxNumCom", 0, 0, 66, 21};
+  ui::ComboBox baud{&form, "ComboBoxBaudRate", 67, 0, 68, 21};
+  ui::ComboBox protocol{&form, "ComboBoxProtocol", 202, 0, 81, 21};
+  ui::SpinEdit address{&form, "SpinEditAdr", 136, 0, 66, 22};
+  ui::SpeedButton start{&form, "SpeedButtonStart", 317, 0, 52, 20};
+  ui::SpeedButton stop{&form, "SpeedButtonStop", 366, 0, 53, 20};
+  ui::ProgressBar progress{&form, "ProgressBar1", 337, 0, 344, 18};
+  ui::Timer timer{app};
+  platform::SimulatedLine line{clock};
+  platform::SimulatedPortOpener opener;
+  ScriptedPeer peer{line};
+  serial::MainState state;
+  std::filesystem::path dir_;
+  serial::TraceFile trace{clock};
+  serial::Exchange link{state, {ports, baud, protocol, address, timer, progress, stop}, opener, trace, app};
+};
+
+}  // namespace testing_support
