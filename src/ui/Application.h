@@ -35,6 +35,8 @@ class Application {
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
   Form* MainForm() const { return mainForm_; }
+  // The form whose closing ends the application (Run sets it too).
+  void SetMainForm(Form& form) { mainForm_ = &form; }
   // The innermost form in a modal run, or nullptr.
   Form* ModalForm() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
 

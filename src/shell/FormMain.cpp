@@ -1,0 +1,211 @@
+#include "shell/FormMain.h"
+
+#include "ft12/Ft12Poll.h"
+#include "modbus/ModbusPoll.h"
+#include "shell/IdentifyDevice.h"
+#include "shell/ModelTable.h"
+
+namespace shell {
+
+namespace {
+
+const ui::Font kCyrillic11{"MS Sans Serif", 11, ui::Charset::Russian};
+
+}  // namespace
+
+TFormMain::TFormMain(ui::Application& app, MainServices services)
+    : ui::Form(app, "FormMain", 696, 397),
+      Timer1(app),
+      services_(std::move(services)),
+      trace_(app.Clock()),
+      exchange_(services_.State,
+                {ComboBoxNumCom, ComboBoxBaudRate, ComboBoxProtocol, SpinEditAdr, Timer1, ProgressBar1,
+                 SpeedButtonStop},
+                services_.Opener, trace_, app),
+      panel_(PanelBoxes{EditUa, EditUb, EditUc, EditIa, EditIb, EditIc, EditPa, EditPb, EditPc, EditP, EditQa,
+                        EditQb, EditQc, EditQ, EditK, EditKn, EditKt, EditMin1, EditMax1, EditMin2, EditMax2,
+                        EditStatus, EditUserText, EditDate, EditTime},
+             services_.State) {
+  SetUpControls();
+  WireEvents();
+  DoCreate();
+}
+
+void TFormMain::SetUpControls() {
+  SetCaption("Программа конфигурирования приборов серии MV90 версия 1.0 октябрь 2011");
+  SetBounds(204, 312, 696, 397);
+  KeyPreview = true;
+
+  Panel1.SetAlign(ui::Align::Top);
+  Panel1.SingleBorder = true;
+  const auto hinted = [](ui::Control& c, const char* hint) {
+    c.SetHint(hint);
+    c.SetShowHint(true);
+  };
+  ComboBoxNumCom.Style = ui::ComboStyle::DropDownList;
+  hinted(ComboBoxNumCom, "Номер СОМ-порта");
+  ComboBoxBaudRate.Style = ui::ComboStyle::DropDownList;
+  ComboBoxBaudRate.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+  ComboBoxBaudRate.SetItemIndex(4);
+  hinted(ComboBoxBaudRate, "Скорость обмена");
+  SpinEditAdr.MinValue = 0;
+  SpinEditAdr.MaxValue = 255;
+  hinted(SpinEditAdr, "Адрес прибора");
+  ComboBoxProtocol.Style = ui::ComboStyle::DropDown;
+  ComboBoxProtocol.SetItems({"FT1.2", "MODBUS"});
+  ComboBoxProtocol.SetItemIndex(0);
+  hinted(ComboBoxProtocol, "Выбор протокола");
+  SpeedButtonStart.GroupIndex = 1;
+  SpeedButtonStart.SetCaption("Старт");
+  hinted(SpeedButtonStart, "Старт обмена");
+  SpeedButtonStop.GroupIndex = 1;
+  SpeedButtonStop.SetCaption("Стоп");
+  hinted(SpeedButtonStop, "Стоп обмена");
+  SpeedButtonStop.SetDown(true);
+  ButtonSettinds.SetCaption("Установки");
+  hinted(ButtonSettinds, "Адрес, скорость обмена, уставки и коэффициены трансформации");
+  ButtonUserMsg.SetCaption("Текст");
+  hinted(ButtonUserMsg, "Ввод пользовательских данных");
+  ButtonCalibr.SetCaption("Калибровка");
+  hinted(ButtonCalibr, "Калибровка прибора");
+  for (ui::Button* b : {&ButtonSettinds, &ButtonUserMsg, &ButtonCalibr}) b->SetFont(kCyrillic11);
+  ButtonCuts.SetCaption("Срезы");
+  hinted(ButtonCuts, "Чтение-запись срезов");
+  ButtonExit.SetCaption("Выход");
+  hinted(ButtonExit, "Выход");
+
+  GroupBox1.SetCaption("Измерения");
+  GroupBox3.SetCaption("Коэффициенты трансформации");
+  GroupBox2.SetCaption("Уставки");
+  LabelTime.SetCaption("Время прибора");
+  GroupBox4.SetCaption("Пользовательские данные");
+  GroupBox5.SetCaption("Регистр состояния");
+  for (ui::Edit* box : ValueBoxes()) box->SetReadOnly(true);
+
+  Panel2.SetAlign(ui::Align::Bottom);
+  Panel2.SingleBorder = true;
+  Label1.SetCaption(NotFoundText);
+  ProgressBar1.BorderWidth = 2;
+  ProgressBar1.Min = 0;
+  ProgressBar1.Max = 100;
+  Timer1.SetInterval(15);
+}
+
+void TFormMain::WireEvents() {
+  OnCreate = [this] { FormCreate(); };
+  OnClose = [this](ui::CloseAction& action) { FormClose(action); };
+  OnKeyDown = [this](uint16_t& key, int shift) { FormKeyDown(key, shift); };
+  SpeedButtonStart.OnClick = [this] { SpeedButtonStartClick(); };
+  SpeedButtonStop.OnClick = [this] { SpeedButtonStopClick(); };
+  for (ui::ComboBox* c : {&ComboBoxNumCom, &ComboBoxBaudRate, &ComboBoxProtocol}) c->OnChange = [this] { SelectorChange(); };
+  SpinEditAdr.OnChange = [this] { SelectorChange(); };
+  ButtonSettinds.OnClick = [this] { ButtonSettindsClick(); };
+  ButtonUserMsg.OnClick = [this] { ButtonUserMsgClick(); };
+  ButtonCalibr.OnClick = [this] { ButtonCalibrClick(); };
+  ButtonCuts.OnClick = [this] { ButtonCutsClick(); };
+  ButtonExit.OnClick = [this] { ButtonExitClick(); };
+}
+
+std::vector<ui::Edit*> TFormMain::ValueBoxes() {
+  return {&EditUa, &EditUb, &EditUc, &EditIa, &EditIb, &EditIc,   &EditPa,   &EditPb,       &EditPc,
+          &EditP,  &EditQa, &EditQb, &EditQc, &EditQ,  &EditK,    &EditKn,   &EditKt,       &EditMin1,
+          &EditMax1, &EditMin2, &EditMax2, &EditDate, &EditTime, &EditUserText, &EditStatus};
+}
+
+void TFormMain::FormCreate() {
+  State().PortOpen = false;
+  State().DeviceFound = false;
+  trace_.Create();
+  const platform::PortChoice ports = services_.ListPorts();
+  ComboBoxNumCom.SetItems(ports.Items);
+  ComboBoxNumCom.SetItemIndex(ports.Selected);
+}
+
+void TFormMain::SpeedButtonStartClick() {
+  exchange_.OpenPort();
+  if (IdentifyDevice(exchange_, SpeedButtonStart, [this] {
+        if (services_.Dialogs) services_.Dialogs->OpenFindApparat();
+      })) {
+    ApplyModelTable(panel_.Boxes(), Label1, State().DeviceType, State().DeviceVersion);
+    const bool ft12 = exchange_.ProtocolIsFt12();
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(ft12);
+    RunPoll();
+  } else {
+    Label1.SetCaption(NotFoundText);
+  }
+  exchange_.ClosePort();
+}
+
+void TFormMain::RunPoll() {
+  State().ExchangeRunning = true;
+  State().PollStep = 0;
+  State().PollIndex = 0;
+  State().PollPasses = 0;
+  if (exchange_.ProtocolIsFt12())
+    ft12::Ft12PollCycle(exchange_, panel_);
+  else
+    modbus::ModbusPollCycle(exchange_, panel_);
+}
+
+void TFormMain::SpeedButtonStopClick() { State().ExchangeRunning = false; }
+
+void TFormMain::StopRule() {
+  State().ExchangeRunning = false;
+  SpeedButtonStop.SetDown(true);
+  exchange_.StopExchange();
+}
+
+void TFormMain::SelectorChange() { StopRule(); }
+
+void TFormMain::ButtonSettindsClick() {
+  StopRule();
+  if (services_.Dialogs) services_.Dialogs->OpenSettings();
+}
+
+void TFormMain::ButtonUserMsgClick() {
+  StopRule();
+  if (services_.Dialogs) services_.Dialogs->OpenUserText();
+}
+
+void TFormMain::ButtonCutsClick() {
+  StopRule();
+  if (services_.Dialogs) services_.Dialogs->OpenCuts();
+}
+
+void TFormMain::ButtonCalibrClick() {
+  StopRule();
+  if (SpinEditAdr.Value() == 0 && exchange_.ProtocolIsFt12()) {
+    if (services_.Dialogs) services_.Dialogs->OpenCalibr();
+    return;
+  }
+  App().MessageBox("Текущий адрес прибора = " + std::to_string(SpinEditAdr.Value()) +
+                       "\r\nдолжен быть установлен адрес = 0\r\nпротокол установить FT1.2",
+                   "  Калибровка невозможна!");
+}
+
+void TFormMain::FormKeyDown(uint16_t& key, int shift) {
+  if (key != 'F' || shift != ui::ShiftAlt) return;
+  if (!exchange_.ProtocolIsFt12()) {
+    App().MessageBox("Доступно только в протоколе FT1.2", "");
+    return;
+  }
+  const std::string adcTypes = "ABKPT";
+  const uint8_t type = State().DeviceType;
+  if (type == 0 || adcTypes.find(char(type)) == std::string::npos) return;
+  StopRule();
+  if (services_.Dialogs) services_.Dialogs->OpenReadADC();
+}
+
+void TFormMain::ButtonExitClick() {
+  StopRule();
+  Close();
+}
+
+void TFormMain::FormClose(ui::CloseAction& action) {
+  State().ExchangeRunning = false;
+  Timer1.SetEnabled(false);
+  exchange_.StopExchange();
+  action = ui::CloseAction::Free;
+}
+
+}  // namespace shell

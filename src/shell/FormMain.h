@@ -1,0 +1,146 @@
+// The main window: the top bar that selects the connection and starts, stops and opens
+// the service dialogs; the body of value boxes the polls fill; the bottom bar with the
+// model line and the progress bar. Controls keep their design names.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "link/Exchange.h"
+#include "link/MainState.h"
+#include "link/TraceFile.h"
+#include "platform/PortList.h"
+#include "platform/SerialPort.h"
+#include "shell/MeasurementPanel.h"
+#include "ui/Application.h"
+#include "ui/Controls.h"
+#include "ui/Form.h"
+#include "ui/Timer.h"
+
+namespace shell {
+
+// The dialogs the main window opens; app/ wires them in, since they stand above the shell.
+class MainDialogs {
+ public:
+  virtual ~MainDialogs() = default;
+  virtual void OpenSettings() = 0;
+  virtual void OpenUserText() = 0;
+  virtual void OpenCuts() = 0;
+  virtual void OpenCalibr() = 0;
+  virtual void OpenReadADC() = 0;
+  virtual void OpenFindApparat() = 0;
+};
+
+struct MainServices {
+  serial::MainState& State;
+  platform::PortOpener& Opener;
+  std::function<platform::PortChoice()> ListPorts;
+  MainDialogs* Dialogs = nullptr;
+};
+
+class TFormMain : public ui::Form {
+ public:
+  static constexpr const char* NotFoundText = "Прибор не найден";
+
+  TFormMain(ui::Application& app, MainServices services);
+
+  // Top bar.
+  ui::Panel Panel1{this, "Panel1", 0, 0, 696, 25};
+  ui::ComboBox ComboBoxNumCom{&Panel1, "ComboBoxNumCom", 0, 0, 66, 21};
+  ui::ComboBox ComboBoxBaudRate{&Panel1, "ComboBoxBaudRate", 67, 0, 68, 21};
+  ui::SpinEdit SpinEditAdr{&Panel1, "SpinEditAdr", 136, 0, 66, 22};
+  ui::ComboBox ComboBoxProtocol{&Panel1, "ComboBoxProtocol", 202, 0, 81, 21};
+  ui::SpeedButton SpeedButtonStart{&Panel1, "SpeedButtonStart", 317, 0, 52, 20};
+  ui::SpeedButton SpeedButtonStop{&Panel1, "SpeedButtonStop", 366, 0, 53, 20};
+  ui::Button ButtonSettinds{&Panel1, "ButtonSettinds", 420, 0, 65, 20};
+  ui::Button ButtonUserMsg{&Panel1, "ButtonUserMsg", 485, 0, 39, 20};
+  ui::Button ButtonCalibr{&Panel1, "ButtonCalibr", 524, 0, 76, 20};
+  ui::Button ButtonCuts{&Panel1, "ButtonCuts", 600, 0, 46, 20};
+  ui::Button ButtonExit{&Panel1, "ButtonExit", 645, 0, 46, 20};
+
+  // Measurements grid.
+  ui::GroupBox GroupBox1{this, "GroupBox1", 7, 26, 674, 170};
+  ui::Edit EditUa{&GroupBox1, "EditUa", 19, 25, 130, 21};
+  ui::Edit EditUb{&GroupBox1, "EditUb", 19, 64, 130, 21};
+  ui::Edit EditUc{&GroupBox1, "EditUc", 19, 103, 130, 21};
+  ui::Edit EditIa{&GroupBox1, "EditIa", 182, 25, 130, 21};
+  ui::Edit EditIb{&GroupBox1, "EditIb", 182, 64, 130, 21};
+  ui::Edit EditIc{&GroupBox1, "EditIc", 182, 103, 130, 21};
+  ui::Edit EditPa{&GroupBox1, "EditPa", 348, 25, 130, 21};
+  ui::Edit EditPb{&GroupBox1, "EditPb", 348, 64, 130, 21};
+  ui::Edit EditPc{&GroupBox1, "EditPc", 348, 103, 130, 21};
+  ui::Edit EditP{&GroupBox1, "EditP", 348, 136, 130, 21};
+  ui::Edit EditQa{&GroupBox1, "EditQa", 509, 25, 130, 21};
+  ui::Edit EditQb{&GroupBox1, "EditQb", 509, 64, 130, 21};
+  ui::Edit EditQc{&GroupBox1, "EditQc", 509, 103, 130, 21};
+  ui::Edit EditQ{&GroupBox1, "EditQ", 509, 136, 130, 21};
+  ui::Edit EditK{&GroupBox1, "EditK", 110, 136, 130, 21};
+
+  // Transformer ratios.
+  ui::GroupBox GroupBox3{this, "GroupBox3", 7, 208, 298, 53};
+  ui::Edit EditKn{&GroupBox3, "EditKn", 19, 20, 105, 21};
+  ui::Edit EditKt{&GroupBox3, "EditKt", 171, 20, 105, 21};
+
+  // Setpoints.
+  ui::GroupBox GroupBox2{this, "GroupBox2", 317, 201, 364, 85};
+  ui::Edit EditMin1{&GroupBox2, "EditMin1", 38, 12, 130, 21};
+  ui::Edit EditMax1{&GroupBox2, "EditMax1", 204, 12, 130, 21};
+  ui::Edit EditMin2{&GroupBox2, "EditMin2", 38, 49, 130, 21};
+  ui::Edit EditMax2{&GroupBox2, "EditMax2", 204, 49, 130, 21};
+
+  // Device clock.
+  ui::Label LabelTime{this, "LabelTime", 28, 273, 100, 13};
+  ui::Edit EditDate{this, "EditDate", 156, 266, 105, 21};
+  ui::Edit EditTime{this, "EditTime", 156, 284, 105, 21};
+
+  ui::GroupBox GroupBox4{this, "GroupBox4", 26, 306, 279, 46};
+  ui::Edit EditUserText{&GroupBox4, "EditUserText", 13, 20, 252, 21};
+  ui::GroupBox GroupBox5{this, "GroupBox5", 366, 290, 247, 46};
+  ui::Edit EditStatus{&GroupBox5, "EditStatus", 59, 20, 117, 21};
+
+  // Bottom bar.
+  ui::Panel Panel2{this, "Panel2", 0, 375, 696, 22};
+  ui::Label Label1{&Panel2, "Label1", 0, 0, 300, 13};
+  ui::ProgressBar ProgressBar1{&Panel2, "ProgressBar1", 337, 0, 344, 18};
+
+  ui::Timer Timer1;
+
+  // The dialogs stand above the shell; the program entry hands them over once both exist.
+  void SetDialogs(MainDialogs* dialogs) { services_.Dialogs = dialogs; }
+  serial::MainState& State() { return services_.State; }
+  serial::Exchange& Link() { return exchange_; }
+  MeasurementPanel& Panel() { return panel_; }
+  serial::TraceFile& Trace() { return trace_; }
+  // Every value box of the body, in the window's order.
+  std::vector<ui::Edit*> ValueBoxes();
+
+  // Handlers.
+  void FormCreate();
+  void SpeedButtonStartClick();
+  void SpeedButtonStopClick();
+  void SelectorChange();  // ComboBoxNumComChange, ComboBoxBaudRateChange, ComboBoxProtocolChange, SpinEditAdrChange
+  void ButtonSettindsClick();
+  void ButtonUserMsgClick();
+  void ButtonCalibrClick();
+  void ButtonCutsClick();
+  void ButtonExitClick();
+  void FormKeyDown(uint16_t& key, int shift);
+  void FormClose(ui::CloseAction& action);
+
+  // Ends a running exchange and closes the port, before anything that changes the
+  // connection or leaves the polling view.
+  void StopRule();
+
+ private:
+  void SetUpControls();
+  void WireEvents();
+  void RunPoll();
+
+  MainServices services_;
+  serial::TraceFile trace_;
+  serial::Exchange exchange_;
+  MeasurementPanel panel_;
+};
+
+}  // namespace shell
