@@ -37,7 +37,7 @@ inline constexpr int UserTextLength = 32;
 inline constexpr int ObjectReplyDataOffset = 5;
 
 // The input register holding a quantity's float (its first of two registers).
-uint16_t QuantityRegister(link::Quantity quantity);
+uint16_t QuantityRegister(serial::Quantity quantity);
 // Frame offset of register r's data in a 0x04 reply to a read that started at register s.
 constexpr int ReplyOffset(uint16_t start, uint16_t r) { return 3 + 2 * (r - start); }
 
@@ -62,12 +62,12 @@ std::optional<uint8_t> BaudCode(int baud);
 
 // Request builders: they write the frame into TxBuffer without its CRC (ModbusSend adds
 // it) and set TxLength to the full length.
-void ReadInputRegisters(link::MainState& state, uint8_t address, uint16_t start, uint16_t count);
-void FloatWrite(link::MainState& state, uint8_t address, uint16_t reg, float value);
+void ReadInputRegisters(serial::MainState& state, uint8_t address, uint16_t start, uint16_t count);
+void FloatWrite(serial::MainState& state, uint8_t address, uint16_t reg, float value);
 // Throws std::length_error when the data would not fit in TxBuffer.
-void ObjectWrite(link::MainState& state, uint8_t address, uint16_t object, std::span<const uint8_t> bytes);
-void ModbusObjectRead(link::MainState& state, uint8_t address, uint16_t object);
+void ObjectWrite(serial::MainState& state, uint8_t address, uint16_t object, std::span<const uint8_t> bytes);
+void ModbusObjectRead(serial::MainState& state, uint8_t address, uint16_t object);
 // Write of the snapshot number into register 61, always to the broadcast address.
-void SnapshotCommand(link::MainState& state, uint16_t number);
+void SnapshotCommand(serial::MainState& state, uint16_t number);
 
 }  // namespace modbus

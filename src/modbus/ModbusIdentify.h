@@ -1,0 +1,16 @@
+// The identification request over Modbus: a read of register 10, whose reply carries the
+// instrument's type code and firmware version.
+#pragma once
+
+#include <cstdint>
+
+#include "link/Exchange.h"
+
+namespace modbus {
+
+// Sends the request to the address and waits for the reply. DeviceType and DeviceVersion
+// are set only from a reply with a good CRC that holds the identification word before
+// its CRC; otherwise they keep their values. True when that type code is a known one.
+bool ModbusIdentifyRequest(serial::Exchange& exchange, uint8_t address);
+
+}  // namespace modbus

@@ -1,0 +1,18 @@
+// The Modbus poll cycle: one fixed pass of register reads and the user text read, repeated
+// while the exchange runs, with every accepted value shown on the measurement panel.
+#pragma once
+
+#include "link/Exchange.h"
+#include "link/Panel.h"
+
+namespace modbus {
+
+// Passes until ExchangeRunning is found false before a pass; then StopExchange.
+void ModbusPollCycle(serial::Exchange& exchange, serial::Panel& panel);
+// Status and measurements, transformer ratios, setpoints, then the reads whose replies
+// are not used: the status alone and the type's main quantities once more.
+void ModbusPollMeasurements(serial::Exchange& exchange, serial::Panel& panel);
+// Object 201, the user text.
+void ModbusPollUserText(serial::Exchange& exchange, serial::Panel& panel);
+
+}  // namespace modbus

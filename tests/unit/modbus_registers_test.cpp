@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "modbus/ModbusCrc.h"
+#include "modbus/ModbusRegisters.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(ModbusRegisterEncodings, FloatStandsInLittleEndianImageOrder) {
+  const uint8_t frame[] = {0xEE, 0x00, 0x00, 0x66, 0x43, 0x43, 0x66, 0x00, 0x00};
+  EXPECT_EQ(modbus::DecodeFloat(frame, 1), 230.0f);
+  // The big-endian order of 230.0 reads as a subnormal, so the byte order shows.
+  const float swapped = modbus::DecodeFloat(frame, 5);
+  EXPECT_EQ(std::fpclassify(swapped), FP_SUBNORMAL);
+  EXPECT_NEAR(swapped, 3.67e-41, 0.01e-41);
+
+  uint8_t out[8] = {};
+  modbus::EncodeFloat(out, 3, 100.0f);
+  EXPECT_EQ(Bytes(out, out + 8), (Bytes{0, 0, 0, 0x00, 0x00, 0xC8, 0x42, 0}));
+  modbus::EncodeFloat(out, 0, 1.0f);
+  EXPECT_EQ(Bytes(out, out + 4), (Bytes{0x00, 0x00, 0x80, 0x3F}));
+}
+
+TEST(ModbusRegisterEncodings, StatusAndIdentificationAreHighByteFirst) {
+  const uint8_t frame[] = {0x12, 0x34, 0x00, 0x0A, 0x62, 0x03};
+  EXPECT_EQ(modbus::DecodeStatus(frame, 0), 0x1234);
+  EXPECT_EQ(modbus::DecodeStatus(frame, 2), 0x000A);
+  const modbus::Identification id = modbus::DecodeIdentification(frame, 4);
+  EXPECT_EQ(id.Type, 'b');
+  EXPECT_EQ(id.Version, 3);
+}
+
+TEST(ModbusRegisterEncodings, SnapshotNumberIsLowByteFirst) {
+  uint8_t frame[3] = {};
+  modbus::EncodeSnapshotNumber(frame, 1, 300);
+  EXPECT_EQ(Bytes(frame, frame + 3), (Bytes{0x00, 0x2C, 0x01}));
+  EXPECT_EQ(modbus::DecodeSnapshotNumber(frame, 1), 300);
+}
+
+TEST(ModbusRegisterEncodings, BaudCodeIsListPositionPlusFour) {
+  const int rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(modbus::BaudCode(rates[k]), k + 4) << rates[k];
+  EXPECT_EQ(modbus::BaudCode(19200), 8);
+  EXPECT_EQ(modbus::BaudCode(14400), std::nullopt);
+  EXPECT_EQ(modbus::BaudCode(0), std::nullopt);
+}
+
+// Each builder's frame as it goes on the line, the CRC appended as ModbusSend does.
+Bytes Wire(serial::MainState& state) {
+  modbus::ModbusAppendCrc(state.TxBuffer.data(), state.TxLength);
+  return Bytes(state.TxBuffer.begin(), state.TxBuffer.begin() + state.TxLength);
+}
+
+Bytes WithCrc(Bytes body) {
+  body.resize(body.size() + 2);
+  modbus::ModbusAppendCrc(body.data(), int(body.size()));
+  return body;
+}
+
+TEST(ModbusRequests, FramesAreByteExact) {
+  serial::MainState s;
+  // Stale bytes must not leak into a frame.
+  s.TxBuffer.fill(0xAA);
+
+  modbus::ReadInputRegisters(s, 1, 10, 1);
+  EXPECT_EQ(Wire(s), (Bytes{0x01, 0x04, 0x00, 0x0A, 0x00, 0x01, 0x11, 0xC8}));
+  modbus::ReadInputRegisters(s, 0xF7, 0x1234, 0x0121);
+  EXPECT_EQ(Wire(s), WithCrc({0xF7, 0x04, 0x12, 0x34, 0x01, 0x21}));
+
+  modbus::FloatWrite(s, 1, 100, 100.0f);
+  EXPECT_EQ(Wire(s), (Bytes{0x01, 0x10, 0x00, 0x64, 0x00, 0x02, 0x04, 0x00, 0x00, 0xC8, 0x42, 0x23, 0x85}));
+
+  modbus::ModbusObjectRead(s, 5, 201);
+  EXPECT_EQ(Wire(s), WithCrc({0x05, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC9, 0x00, 0x00}));
+
+  const uint8_t baud[] = {8};
+  modbus::ObjectWrite(s, 3, 2, baud);
+  EXPECT_EQ(Wire(s), WithCrc({0x03, 0x15, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x08}));
+
+  modbus::SnapshotCommand(s, 300);
+  EXPECT_EQ(Wire(s), WithCrc({0x00, 0x10, 0x00, 0x3D, 0x00, 0x01, 0x02, 0x2C, 0x01}));
+}
+
+TEST(ModbusRequests, ObjectWriteOfTheUserTextAndItsLimit) {
+  serial::MainState s;
+  const std::vector<uint8_t> text(32, ' ');
+  modbus::ObjectWrite(s, 1, 201, text);
+  EXPECT_EQ(s.TxLength, 44);
+  EXPECT_EQ(Bytes(s.TxBuffer.begin(), s.TxBuffer.begin() + 10),
+            (Bytes{0x01, 0x15, 0x20, 0x00, 0x00, 0x00, 0x00, 0xC9, 0x00, 0x20}));
+  EXPECT_EQ(Bytes(s.TxBuffer.begin() + 10, s.TxBuffer.begin() + 42), text);
+
+  modbus::ObjectWrite(s, 1, 201, std::vector<uint8_t>(244, 0x31));
+  EXPECT_EQ(s.TxLength, 256);
+  EXPECT_THROW(modbus::ObjectWrite(s, 1, 201, std::vector<uint8_t>(245, 0x31)), std::length_error);
+}
+
+}  // namespace
