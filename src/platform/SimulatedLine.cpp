@@ -48,7 +48,7 @@ int SimulatedLine::ProgramWrite(const uint8_t* data, int n) {
   int64_t at = std::max(now, toPeerFreeUs_);
   for (int i = 0; i < n; ++i) {
     at += ByteUs();
-    toPeer_.push_back({at, data[i]});
+    toPeer_.push_back({at, data[i], settings_});
   }
   toPeerFreeUs_ = at;
   return n;
@@ -78,7 +78,7 @@ void SimulatedLine::AdvanceToNow() {
     toPeer_.pop_front();
     if (peer_) {
       peer_->Advance(p.AtUs);
-      peer_->ByteArrived(p.Byte, p.AtUs, settings_);
+      peer_->ByteArrived(p.Byte, p.AtUs, p.Settings);
     }
   }
   if (peer_) peer_->Advance(now);

@@ -63,6 +63,7 @@ class SimulatedLine {
   struct Pending {
     int64_t AtUs;
     uint8_t Byte;
+    LineSettings Settings{};  // towards the far end: the settings the byte was sent with
   };
   void AdvanceToNow();
 

@@ -1,0 +1,136 @@
+#include "platform/PosixSerialPort.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace platform {
+namespace {
+
+struct BaudSpeed {
+  int Baud;
+  speed_t Speed;
+};
+constexpr BaudSpeed kSpeeds[] = {{1200, B1200},   {2400, B2400},   {4800, B4800},   {9600, B9600},
+                                 {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
+constexpr tcflag_t kSizeFlags[] = {CS5, CS6, CS7, CS8};  // 5 to 8 data bits
+
+bool BaudConstant(int baud, speed_t& speed) {
+  for (const auto& entry : kSpeeds) {
+    if (entry.Baud == baud) {
+      speed = entry.Speed;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SizeFlag(int dataBits, tcflag_t& flag) {
+  if (dataBits < 5 || dataBits > 8) return false;
+  flag = kSizeFlags[dataBits - 5];
+  return true;
+}
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Milliseconds poll() may wait for room in the output queue: -1 for no limit, 0 when the
+// deadline has passed.
+int WaitMs(bool limited, SteadyClock::time_point deadline) {
+  if (!limited) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+PosixSerialPort::PosixSerialPort(int fd) : fd_(fd) {}
+
+PosixSerialPort::~PosixSerialPort() {
+  // The exclusive flag belongs to the terminal, not to this descriptor: a pseudo-terminal whose
+  // other side stays open would otherwise refuse the next open.
+  ioctl(fd_, TIOCNXCL);
+  close(fd_);
+}
+
+bool PosixSerialPort::SetLine(const LineSettings& settings) {
+  speed_t speed = 0;
+  tcflag_t size = 0;
+  if (!BaudConstant(settings.Baud, speed) || !SizeFlag(settings.DataBits, size)) return false;
+  termios line{};
+  cfmakeraw(&line);
+  line.c_cflag = size | CREAD | CLOCAL;
+  if (settings.Parity == Parity::Even) line.c_cflag |= PARENB;
+  if (settings.StopBits == 2) line.c_cflag |= CSTOPB;
+  line.c_cc[VMIN] = 0;
+  line.c_cc[VTIME] = 0;
+  cfsetispeed(&line, speed);
+  cfsetospeed(&line, speed);
+  const bool accepted = tcsetattr(fd_, TCSANOW, &line) == 0;
+  // Modem lines stay low, as the Win32 build's DTR_CONTROL_DISABLE and RTS_CONTROL_DISABLE
+  // leave them; a pseudo-terminal has none, so the result is not examined.
+  int modemLines = TIOCM_DTR | TIOCM_RTS;
+  ioctl(fd_, TIOCMBIC, &modemLines);
+  return accepted;
+}
+
+bool PosixSerialPort::SetTimeouts(const Timeouts& timeouts) {
+  timeouts_ = timeouts;
+  return true;
+}
+
+int PosixSerialPort::Write(const uint8_t* data, int n) {
+  const bool limited = timeouts_.WriteTotalMultiplierMs != 0 || timeouts_.WriteTotalConstantMs != 0;
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(int64_t{timeouts_.WriteTotalMultiplierMs} * n +
+                                                                       timeouts_.WriteTotalConstantMs);
+  int written = 0;
+  while (written < n) {
+    const ssize_t count = write(fd_, data + written, n - written);
+    if (count > 0) {
+      written += static_cast<int>(count);
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno != EAGAIN) return -1;
+    const int waitMs = WaitMs(limited, deadline);
+    if (waitMs == 0) break;
+    pollfd room{fd_, POLLOUT, 0};
+    if (poll(&room, 1, waitMs) < 0 && errno != EINTR) return -1;
+  }
+  return written;
+}
+
+int PosixSerialPort::Read(uint8_t* data, int n) {
+  int taken = 0;
+  while (taken < n) {
+    const ssize_t count = read(fd_, data + taken, n - taken);
+    if (count > 0) {
+      taken += static_cast<int>(count);
+    } else if (count == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  return taken;
+}
+
+int PosixSerialPort::BytesWaiting() {
+  int waiting = 0;
+  return ioctl(fd_, FIONREAD, &waiting) == 0 ? waiting : 0;
+}
+
+std::unique_ptr<SerialPort> PosixPortOpener::Open(const std::string& name) {
+  const int fd = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixSerialPort>(fd);
+}
+
+}  // namespace platform

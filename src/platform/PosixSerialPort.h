@@ -1,0 +1,44 @@
+// Serial ports of a POSIX system (termios): /dev/ttyUSB0, /dev/ttyS0, a pseudo-terminal.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/SerialPort.h"
+
+namespace platform {
+
+// An open terminal device in raw mode. Reads never wait; a write waits for room in the
+// output queue at most WriteTotalMultiplierMs per byte plus WriteTotalConstantMs (without
+// limit when both are 0, as Win32 does).
+class PosixSerialPort final : public SerialPort {
+ public:
+  explicit PosixSerialPort(int fd);  // takes the open descriptor over
+  ~PosixSerialPort() override;
+  PosixSerialPort(const PosixSerialPort&) = delete;
+  PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+  // Raw 8-bit line at one of the baud rates 1200 to 115200, no flow control, received parity
+  // not checked, DTR and RTS lowered; false for another baud rate or data size, or when the
+  // device refuses the settings (a Linux pseudo-terminal keeps every setting but parity, and
+  // the C library may then report a request for even parity as refused).
+  bool SetLine(const LineSettings& settings) override;
+  bool SetTimeouts(const Timeouts& timeouts) override;
+  int Write(const uint8_t* data, int n) override;
+  int Read(uint8_t* data, int n) override;
+  int BytesWaiting() override;
+
+ private:
+  int fd_;
+  Timeouts timeouts_;
+};
+
+// Opens a device path for reading and writing without making it the controlling terminal,
+// for this port alone: TIOCEXCL keeps other programs from opening it, and an exclusive
+// flock() refuses a port that another program holding that lock (this one included) has open.
+class PosixPortOpener final : public PortOpener {
+ public:
+  std::unique_ptr<SerialPort> Open(const std::string& name) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+// The POSIX serial port over a real pseudo-terminal: the port opens the slave side, the test
+// plays the far end on the master side.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/PosixSerialPort.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(2);  // the kernel moves pty bytes asynchronously
+
+class PlatformPosixSerial : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    char name[256];
+    ASSERT_EQ(ttyname_r(slave_, name, sizeof name), 0);
+    path_ = name;
+    port_ = opener_.Open(path_);
+    ASSERT_NE(port_, nullptr);
+    ASSERT_TRUE(port_->SetLine({19200, 8, platform::Parity::None, 2}));
+  }
+  void TearDown() override {
+    port_.reset();
+    if (master_ >= 0) close(master_);
+    close(slave_);
+  }
+
+  termios SlaveLine() const {
+    termios line{};
+    tcgetattr(slave_, &line);
+    return line;
+  }
+
+  // Waits until the port's input queue holds at least count bytes; returns what it holds.
+  int WaitForInput(int count) {
+    const auto deadline = steady_clock::now() + kPatience;
+    while (port_->BytesWaiting() < count && steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return port_->BytesWaiting();
+  }
+
+  Bytes ReadMaster(size_t count) {
+    Bytes got;
+    const auto deadline = steady_clock::now() + kPatience;
+    while (got.size() < count && steady_clock::now() < deadline) {
+      pollfd input{master_, POLLIN, 0};
+      if (poll(&input, 1, 10) <= 0) continue;
+      uint8_t buffer[256];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) got.insert(got.end(), buffer, buffer + n);
+    }
+    return got;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+  platform::PosixPortOpener opener_;
+  std::unique_ptr<platform::SerialPort> port_;
+};
+
+// A Linux pseudo-terminal keeps every setting but parity: the kernel always reports 8 data bits
+// without parity there (and the C library may then report the request refused), so the parity
+// bit can only be seen on a real UART.
+TEST_F(PlatformPosixSerial, LineSettingsReachTheTerminal) {
+  const struct {
+    platform::LineSettings Settings;
+    speed_t Speed;
+    bool TwoStopBits;
+  } cases[] = {
+      {{19200, 8, platform::Parity::Even, 1}, B19200, false},  // FT1.2
+      {{9600, 8, platform::Parity::None, 2}, B9600, true},     // Modbus RTU
+      {{1200, 8, platform::Parity::Even, 1}, B1200, false},
+      {{115200, 8, platform::Parity::None, 2}, B115200, true},
+  };
+  for (const auto& c : cases) {
+    port_->SetLine(c.Settings);
+    const termios line = SlaveLine();
+    EXPECT_EQ(cfgetospeed(&line), c.Speed) << c.Settings.Baud;
+    EXPECT_EQ(cfgetispeed(&line), c.Speed);
+    EXPECT_EQ((line.c_cflag & CSIZE), tcflag_t{CS8});
+    EXPECT_EQ((line.c_cflag & CSTOPB) != 0, c.TwoStopBits);
+    EXPECT_EQ(line.c_cflag & (CRTSCTS | HUPCL), 0u);
+    EXPECT_EQ(line.c_iflag & (IXON | IXOFF | INPCK | ICRNL), 0u);
+    EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(line.c_oflag & OPOST, 0u);
+  }
+}
+
+TEST_F(PlatformPosixSerial, UnknownBaudRateLeavesTheLineAsItWas) {
+  EXPECT_FALSE(port_->SetLine({300, 8, platform::Parity::Even, 1}));
+  EXPECT_FALSE(port_->SetLine({9600, 9, platform::Parity::Even, 1}));
+  const termios line = SlaveLine();
+  EXPECT_EQ(cfgetospeed(&line), speed_t{B19200});
+  EXPECT_NE(line.c_cflag & CSTOPB, 0u);
+}
+
+TEST_F(PlatformPosixSerial, BytesCrossBothWays) {
+  const Bytes request = {0x10, 0x49, 0x01, 0x4A, 0x16, 0x00, 0xFF, 0x0D, 0x0A, 0x11, 0x13};
+  EXPECT_EQ(port_->Write(request.data(), static_cast<int>(request.size())), static_cast<int>(request.size()));
+  EXPECT_EQ(ReadMaster(request.size()), request);  // raw: no byte translated or swallowed
+
+  EXPECT_EQ(port_->BytesWaiting(), 0);
+  uint8_t buffer[16] = {};
+  EXPECT_EQ(port_->Read(buffer, sizeof buffer), 0);  // nothing waiting: returns at once
+
+  const Bytes reply = {0xE5, 0x0D, 0x03, 0x1A, 0x7F};
+  ASSERT_EQ(write(master_, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
+  ASSERT_EQ(WaitForInput(5), 5);
+  EXPECT_EQ(port_->Read(buffer, 3), 3);
+  EXPECT_EQ(port_->BytesWaiting(), 2);
+  EXPECT_EQ(port_->Read(buffer + 3, sizeof buffer - 3), 2);
+  EXPECT_EQ(Bytes(buffer, buffer + 5), reply);
+  EXPECT_EQ(port_->BytesWaiting(), 0);
+}
+
+TEST_F(PlatformPosixSerial, WriteGivesUpAfterItsTimeout) {
+  // Nobody reads the master side, so the output queue fills and stays full.
+  port_->SetTimeouts({1, 0, 1, 0, 50});
+  const Bytes lots(1 << 20, 0x55);
+  const auto start = steady_clock::now();
+  const int written = port_->Write(lots.data(), static_cast<int>(lots.size()));
+  const auto elapsed = steady_clock::now() - start;
+  EXPECT_GT(written, 0);
+  EXPECT_LT(written, static_cast<int>(lots.size()));
+  EXPECT_GE(elapsed, std::chrono::milliseconds(50));
+  EXPECT_LT(elapsed, kPatience);
+}
+
+TEST_F(PlatformPosixSerial, WriteFailsWhenTheFarEndIsGone) {
+  close(master_);
+  master_ = -1;
+  const uint8_t byte = 0x10;
+  EXPECT_EQ(port_->Write(&byte, 1), -1);
+  uint8_t buffer[4];
+  EXPECT_EQ(port_->Read(buffer, sizeof buffer), 0);
+}
+
+TEST_F(PlatformPosixSerial, PortIsNotShared) {
+  int exclusive = 0;
+  ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 1);
+  EXPECT_EQ(opener_.Open(path_), nullptr);  // refused even to root, by the lock
+
+  port_.reset();
+  ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);  // released for the next program, though the far end stays open
+  EXPECT_NE(opener_.Open(path_), nullptr);
+}
+
+TEST_F(PlatformPosixSerial, WhatIsNoTerminalDoesNotOpen) {
+  EXPECT_EQ(opener_.Open("/nonexistent/ttyUSB0"), nullptr);
+  EXPECT_EQ(opener_.Open("/dev/null"), nullptr);
+  EXPECT_EQ(opener_.Open(""), nullptr);
+}
+
+}  // namespace
