@@ -1,0 +1,41 @@
+#include "ft12/Ft12Frame.h"
+
+namespace ft12 {
+
+namespace {
+
+// Toggles the frame count bit and ORs the whole state into C, while frame counting is on.
+void ApplyFrameCount(serial::MainState& state, uint8_t& control) {
+  if ((state.FcbState & ControlFcv) == 0) return;
+  state.FcbState ^= ControlFcb;
+  control |= state.FcbState;
+}
+
+}  // namespace
+
+void Ft12CompleteFrame(serial::MainState& state) {
+  auto& tx = state.TxBuffer;
+  const int length = state.TxLength;
+  uint8_t& checksum = tx[length - 2];
+  checksum = 0;
+  if (tx[0] == FixedStart) {
+    ApplyFrameCount(state, tx[1]);
+    checksum = uint8_t(tx[1] + tx[2]);
+  } else {
+    ApplyFrameCount(state, tx[4]);
+    for (int i = 4; i <= length - 3; ++i) checksum = uint8_t(checksum + tx[i]);
+  }
+  tx[length - 1] = EndByte;
+}
+
+void Ft12Send(serial::Exchange& exchange) { exchange.Transmit(Ft12CompleteFrame); }
+
+void Ft12Receive(serial::Exchange& exchange) { exchange.Receive(nullptr); }
+
+void Ft12RoundTrip(serial::Exchange& exchange) {
+  Ft12Send(exchange);
+  exchange.WaitReply();
+  Ft12Receive(exchange);
+}
+
+}  // namespace ft12

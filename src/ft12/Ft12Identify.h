@@ -1,0 +1,17 @@
+// The identification request over FT1.2: a ParameterRead of object 122, whose value holds
+// the instrument's version (low byte) and type code (high byte).
+#pragma once
+
+#include <cstdint>
+
+#include "link/Exchange.h"
+
+namespace ft12 {
+
+// Sends the request to the address (link and common address) and reads the reply.
+// DeviceVersion and DeviceType are set only from a reply that brought bytes 12 and 13;
+// nothing else of it is judged (frame bytes, checksum, addresses, type, cause). True when
+// it brought them; otherwise both keep their values. FcbState is left as it is.
+bool Ft12IdentifyRequest(serial::Exchange& exchange, uint8_t address);
+
+}  // namespace ft12

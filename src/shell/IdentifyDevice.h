@@ -1,0 +1,34 @@
+// Device identification at Start: the identification request of the selected protocol,
+// then, when no known instrument answers, the automatic search and the not-found message.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "link/Exchange.h"
+#include "ui/Controls.h"
+
+namespace shell {
+
+inline constexpr const char* NotFoundCaption = "                   Ошибка!";
+inline constexpr const char* NotFoundMessage =
+    "            Прибор не найден.\r\n"
+    "            Возможные причины:\r\n"
+    "- не включен прибор;\r\n"
+    "- неправильно или не подключен кабель;\r\n"
+    "- неправильно установлен СОМ-порт;\r\n"
+    "- неправильно установлена скорость обмена.";
+
+// The identification request of the selected protocol to the address; DeviceType and
+// DeviceVersion come only from the bytes of this reply. True when the type is a known one.
+// The search dialog sends it for every address it tries.
+bool IdentifyRequest(serial::Exchange& exchange, uint8_t address);
+
+// With the port open: true when an instrument was accepted at the address box's value or
+// by the search (DeviceFound true, port open, and after a search Start pressed again);
+// false after the not-found message, with the port closed. openSearchDialog shows the
+// search modally; it may be empty.
+bool IdentifyDevice(serial::Exchange& exchange, ui::SpeedButton& speedButtonStart,
+                    const std::function<void()>& openSearchDialog);
+
+}  // namespace shell

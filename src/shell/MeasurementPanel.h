@@ -1,0 +1,106 @@
+// The measurement panel of the main window: the value boxes, which box shows which
+// quantity for each device type, and the texts of quantities, the status register, the
+// user text and the instrument's clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "link/MainState.h"
+#include "link/Panel.h"
+#include "ui/Controls.h"
+
+namespace shell {
+
+// The value boxes of the panel, by role.
+enum class Box {
+  Ua,
+  Ub,
+  Uc,
+  Ia,
+  Ib,
+  Ic,
+  Pa,
+  Pb,
+  Pc,
+  P,
+  Qa,
+  Qb,
+  Qc,
+  Q,
+  K,
+  Kn,
+  Kt,
+  Min1,
+  Max1,
+  Min2,
+  Max2,
+  Status,
+  UserText,
+  Date,
+  Time,
+};
+inline constexpr int BoxCount = int(Box::Time) + 1;
+
+// The main window hands its boxes over by reference.
+struct PanelBoxes {
+  ui::Edit& EditUa;
+  ui::Edit& EditUb;
+  ui::Edit& EditUc;
+  ui::Edit& EditIa;
+  ui::Edit& EditIb;
+  ui::Edit& EditIc;
+  ui::Edit& EditPa;
+  ui::Edit& EditPb;
+  ui::Edit& EditPc;
+  ui::Edit& EditP;
+  ui::Edit& EditQa;
+  ui::Edit& EditQb;
+  ui::Edit& EditQc;
+  ui::Edit& EditQ;
+  ui::Edit& EditK;
+  ui::Edit& EditKn;
+  ui::Edit& EditKt;
+  ui::Edit& EditMin1;
+  ui::Edit& EditMax1;
+  ui::Edit& EditMin2;
+  ui::Edit& EditMax2;
+  ui::Edit& EditStatus;
+  ui::Edit& EditUserText;
+  ui::Edit& EditDate;
+  ui::Edit& EditTime;
+
+  ui::Edit& operator[](Box box) const;
+};
+
+// Label, number in the quantity's format ("%-10.Nf") and unit, joined with nothing between.
+std::string QuantityText(serial::Quantity quantity, float value, char decimalSeparator);
+// The box that shows the quantity for a device type; none when the type does not use it.
+std::optional<Box> QuantityBox(uint8_t deviceType, serial::Quantity quantity);
+
+class MeasurementPanel final : public serial::Panel {
+ public:
+  // The device type is read from the state at every show; the decimal separator is the
+  // user's regional one unless a test sets another.
+  MeasurementPanel(PanelBoxes boxes, const serial::MainState& state, char decimalSeparator);
+  MeasurementPanel(PanelBoxes boxes, const serial::MainState& state);
+
+  const PanelBoxes& Boxes() const { return boxes_; }
+
+  void ShowQuantity(serial::Quantity quantity, float value) override;
+  // Four upper-case hexadecimal digits.
+  void ShowStatus(uint16_t value) override;
+  // The OEM bytes up to the first zero byte, converted to UTF-8.
+  void ShowUserText(const std::array<uint8_t, 32>& oemBytes) override;
+  // Date "d.m.yyyy" and time "h:m:s.ms", no leading zeros.
+  void ShowDeviceClock(const std::array<uint8_t, 7>& time) override;
+
+ private:
+  PanelBoxes boxes_;
+  const serial::MainState& state_;
+  char decimalSeparator_;
+};
+
+}  // namespace shell
