@@ -1,0 +1,26 @@
+#include "dialogs/ProgramDialogs.h"
+
+#include <memory>
+
+#include "dialogs/UnitCalibr.h"
+#include "dialogs/UnitCuts.h"
+#include "dialogs/UnitFindApparat.h"
+#include "dialogs/UnitReadADC.h"
+#include "dialogs/UnitSettings.h"
+#include "dialogs/UnitUserText.h"
+
+namespace dialogs {
+
+template <class TForm>
+void ProgramDialogs::Open() {
+  main_.App().ShowModal(std::make_unique<TForm>(main_));
+}
+
+void ProgramDialogs::OpenSettings() { Open<TFormSettings>(); }
+void ProgramDialogs::OpenUserText() { Open<TFormUserText>(); }
+void ProgramDialogs::OpenCuts() { Open<TFormCuts>(); }
+void ProgramDialogs::OpenCalibr() { Open<TFormCalibr>(); }
+void ProgramDialogs::OpenReadADC() { Open<TFormReadADC>(); }
+void ProgramDialogs::OpenFindApparat() { Open<TFormFindApparat>(); }
+
+}  // namespace dialogs

@@ -1,0 +1,78 @@
+// The snapshot dialog: broadcasts the snapshot command with the number typed ("Записать")
+// and reads back the snapshot stored in the instrument at the main window's address
+// ("Прочитать"), over the protocol of the main window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "link/Panel.h"
+#include "shell/FormMain.h"
+#include "ui/Controls.h"
+#include "ui/Form.h"
+
+namespace dialogs {
+
+class TFormCuts : public ui::Form {
+ public:
+  explicit TFormCuts(shell::TFormMain& main);
+
+  ui::Label LabelNumCuts{this, "LabelNumCuts", 16, 14, 70, 13};
+  ui::SpinEdit SpinEditNumCuts{this, "SpinEditNumCuts", 96, 10, 81, 22};
+
+  ui::GroupBox GroupBoxCuts{this, "GroupBoxCuts", 8, 40, 517, 185};
+  ui::Edit EditUa{&GroupBoxCuts, "EditUa", 13, 33, 105, 21};
+  ui::Edit EditUb{&GroupBoxCuts, "EditUb", 13, 72, 105, 21};
+  ui::Edit EditUc{&GroupBoxCuts, "EditUc", 13, 111, 105, 21};
+  ui::Edit EditK{&GroupBoxCuts, "EditK", 73, 144, 105, 21};
+  ui::Edit EditIa{&GroupBoxCuts, "EditIa", 143, 33, 105, 21};
+  ui::Edit EditIb{&GroupBoxCuts, "EditIb", 143, 72, 105, 21};
+  ui::Edit EditIc{&GroupBoxCuts, "EditIc", 143, 111, 105, 21};
+  ui::Edit EditPa{&GroupBoxCuts, "EditPa", 273, 33, 105, 21};
+  ui::Edit EditPb{&GroupBoxCuts, "EditPb", 273, 72, 105, 21};
+  ui::Edit EditPc{&GroupBoxCuts, "EditPc", 273, 111, 105, 21};
+  ui::Edit EditP{&GroupBoxCuts, "EditP", 273, 144, 105, 21};
+  ui::Edit EditQa{&GroupBoxCuts, "EditQa", 390, 33, 105, 21};
+  ui::Edit EditQb{&GroupBoxCuts, "EditQb", 390, 72, 105, 21};
+  ui::Edit EditQc{&GroupBoxCuts, "EditQc", 390, 111, 105, 21};
+  ui::Edit EditQ{&GroupBoxCuts, "EditQ", 390, 144, 105, 21};
+
+  ui::Button ButtonReadCuts{this, "ButtonReadCuts", 96, 240, 89, 25};
+  ui::Button ButtonWriteCuts{this, "ButtonWriteCuts", 222, 240, 89, 25};
+  ui::Button ButtonExitCuts{this, "ButtonExitCuts", 348, 240, 89, 25};
+
+  // The fifteen value boxes of the group.
+  std::vector<ui::Edit*> ValueBoxes();
+
+  // Handlers.
+  void ButtonReadCutsClick();
+  void ButtonWriteCutsClick();
+  void ButtonExitCutsClick();
+  void FormClose(ui::CloseAction& action);
+
+  // Send the read request and take the reply; the snapshot number when the reply brought
+  // it. The stored values stay in RxBuffer.
+  std::optional<uint16_t> Ft12ReadSnapshot();
+  std::optional<uint16_t> ModbusReadSnapshot();
+  // Broadcast the snapshot command with the number of SpinEditNumCuts; no reply is read.
+  void Ft12WriteSnapshot();
+  void ModbusWriteSnapshot();
+
+ private:
+  void SetUpControls();
+  void WireEvents();
+  // One sequence at a time: a click arriving while one runs (from inside its wait) is dropped.
+  template <class Sequence>
+  void RunAlone(Sequence&& sequence);
+  // Lays the group out for DeviceType and fills the boxes whose values the reply brought.
+  void ShowSnapshot(bool ft12);
+  // The stored value of a quantity, k-th in the type's FT1.2 list, when the reply holds it.
+  std::optional<float> StoredValue(bool ft12, int k, serial::Quantity quantity) const;
+
+  shell::TFormMain& main_;
+  char decimalSeparator_;
+  bool running_ = false;  // a read or write sequence is running
+};
+
+}  // namespace dialogs

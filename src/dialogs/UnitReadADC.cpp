@@ -1,0 +1,134 @@
+#include "dialogs/UnitReadADC.h"
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
+#include "ft12/Ft12Frame.h"
+#include "ft12/Ft12Messages.h"
+
+namespace dialogs {
+
+namespace {
+
+constexpr uint16_t ObjectFirstAdcChannel = 131;  // Ia, Ib, Ic, Ua, Ub, Uc, Vref follow
+constexpr int SampleOffset = 12;
+
+// The model's texts are UTF-8; a path made from char8_t opens the file by its Unicode name
+// on Windows as well.
+std::filesystem::path Utf8Path(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+std::runtime_error IoError(const std::string& what, const std::string& path) {
+  return std::runtime_error("I/O error: " + what + " \"" + path + "\"");
+}
+
+}  // namespace
+
+std::string MissingSamplesText(int missing, int count) {
+  return "Не получено выборок: " + std::to_string(missing) + " из " + std::to_string(count);
+}
+
+TFormReadADC::TFormReadADC(shell::TFormMain& main)
+    : ui::Form(main.App(), "FormReadADC", 267, 326), SaveDialog1(main.App()), main_(main) {
+  SetUpControls();
+  WireEvents();
+  DoCreate();
+}
+
+void TFormReadADC::SetUpControls() {
+  SetCaption("Чтение АЦП");
+  Border = ui::BorderStyle::Dialog;
+  SystemMenu = true;
+  Position = ui::FormPosition::MainFormCenter;
+
+  RadioGroup1.SetCaption("Канал");
+  RadioGroup1.SetHint("Выберете необходимый канал");
+  RadioGroup1.SetShowHint(true);
+  RadioGroup1.Columns = 1;
+  RadioGroup1.Items = {"Ia", "Ib", "Ic", "Ua", "Ub", "Uc", "Vref"};
+  RadioGroup1.SetItemIndex(0);
+  SpinEditNum.SetHint("Количество выборок");
+  SpinEditNum.SetShowHint(true);
+  SpinEditNum.MinValue = 0;
+  SpinEditNum.MaxValue = 50000;
+  SpinEditNum.SetValue(100);
+  MemoData.VerticalScrollBar = true;
+  ButtonOK.SetCaption("Прочитать");
+  ButtonOK.Default = true;
+  ButtonClose.SetCaption("Закрыть");
+  ButtonClose.ButtonModalResult = ui::ModalResult::Cancel;
+  SaveDialog1.DefaultExt = "txt";
+  SaveDialog1.Filter = "текстовые(*.txt)|*.txt";
+
+  int order = 0;
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&ButtonOK, &ButtonClose, &RadioGroup1, &SpinEditNum, &MemoData})
+    c->SetTabOrder(order++);
+  ActiveControl = &ButtonOK;
+}
+
+void TFormReadADC::WireEvents() {
+  OnCreate = [this] { FormCreate(); };
+  OnClose = [this](ui::CloseAction& action) { FormClose(action); };
+  ButtonOK.OnClick = [this] { ButtonOKClick(); };
+}
+
+void TFormReadADC::ButtonOKClick() {
+  if (std::exchange(running_, true)) return;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } done{running_};
+  // The save dialog starts in the working directory, not in the one it last saw.
+  SaveDialog1.InitialDir = std::filesystem::current_path().string();
+  if (!SaveDialog1.Execute()) return;
+  std::ofstream file(Utf8Path(SaveDialog1.FileName), std::ios::binary | std::ios::trunc);
+  if (!file) throw IoError("cannot create", SaveDialog1.FileName);
+  const int count = SpinEditNum.Value();
+  const int missing = ReadSeries(file, count);
+  file.close();
+  if (!file) throw IoError("cannot write", SaveDialog1.FileName);
+  if (missing > 0) App().MessageBox(MissingSamplesText(missing, count), MissingSamplesCaption);
+}
+
+int TFormReadADC::ReadSeries(std::ostream& file, int count) {
+  serial::Exchange& link = main_.Link();
+  link.OpenPort();
+  const auto object = uint16_t(ObjectFirstAdcChannel + RadioGroup1.ItemIndex());
+  int missing = 0;
+  try {
+    for (int i = 0; i < count; ++i) {
+      const auto sample = ReadSample(object);
+      // A request whose reply brought no sample adds no line: the file holds real samples only.
+      if (!sample) {
+        ++missing;
+        continue;
+      }
+      const std::string line = std::to_string(*sample);
+      file << line << "\r\n";
+      if (!file) throw IoError("cannot write", SaveDialog1.FileName);
+      MemoData.AddLine(line);
+    }
+  } catch (...) {
+    link.ClosePort();
+    throw;
+  }
+  link.ClosePort();
+  return missing;
+}
+
+std::optional<uint16_t> TFormReadADC::ReadSample(uint16_t object) {
+  serial::Exchange& link = main_.Link();
+  ft12::ParameterRead(link.State(), link.Address(), object);
+  ft12::Ft12RoundTrip(link);
+  if (!ft12::Brought(link.State(), SampleOffset, 2)) return std::nullopt;
+  return ft12::DecodeUint16(link.State(), SampleOffset);
+}
+
+void TFormReadADC::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }
+
+}  // namespace dialogs

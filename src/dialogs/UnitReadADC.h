@@ -1,0 +1,50 @@
+// The ADC samples dialog: reads a series of raw converter samples of one input channel over
+// FT1.2, one request a sample, into a text file chosen by the operator and into the memo.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "shell/FormMain.h"
+#include "ui/Controls.h"
+#include "ui/Dialogs.h"
+#include "ui/Form.h"
+
+namespace dialogs {
+
+// The text of the message shown after a series in which some requests brought no sample.
+std::string MissingSamplesText(int missing, int count);
+
+class TFormReadADC : public ui::Form {
+ public:
+  static constexpr const char* MissingSamplesCaption = "Чтение АЦП";
+
+  explicit TFormReadADC(shell::TFormMain& main);
+
+  ui::RadioGroup RadioGroup1{this, "RadioGroup1", 16, 12, 52, 176};
+  ui::SpinEdit SpinEditNum{this, "SpinEditNum", 16, 204, 73, 22};
+  ui::Memo MemoData{this, "MemoData", 192, 19, 59, 169};
+  ui::Button ButtonOK{this, "ButtonOK", 16, 280, 97, 25};
+  ui::Button ButtonClose{this, "ButtonClose", 154, 280, 97, 25};
+  ui::SaveDialog SaveDialog1;
+
+  // Handlers.
+  void FormCreate() {}
+  void ButtonOKClick();
+  void FormClose(ui::CloseAction& action);
+
+ private:
+  void SetUpControls();
+  void WireEvents();
+  // With the file created: a series of count requests over the port, sample by sample into
+  // the file and the memo; the number of requests that brought no sample.
+  int ReadSeries(std::ostream& file, int count);
+  std::optional<uint16_t> ReadSample(uint16_t object);
+
+  shell::TFormMain& main_;
+  bool running_ = false;  // a series is running
+};
+
+}  // namespace dialogs
