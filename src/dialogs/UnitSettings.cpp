@@ -1,0 +1,335 @@
+#include "dialogs/UnitSettings.h"
+
+#include <array>
+#include <string_view>
+
+#include "dialogs/NumberKeyFilter.h"
+#include "ft12/Ft12Frame.h"
+#include "ft12/Ft12Messages.h"
+#include "modbus/ModbusLink.h"
+#include "modbus/ModbusRegisters.h"
+#include "platform/NumberParse.h"
+
+namespace dialogs {
+
+using serial::Quantity;
+
+namespace {
+
+constexpr int SettlePauseMs = 200;
+constexpr int BaudCodeOfFirstItem = 4;  // "1200"; the items follow in the order of the codes
+
+// FT1.2 parameter objects of the link settings.
+constexpr uint16_t Ft12ObjectAddress = 151;
+constexpr uint16_t Ft12ObjectBaudCode = 152;
+constexpr uint16_t Ft12ObjectProtocol = 153;
+
+// The FT1.2 parameter object of a ratio or setpoint: Fmin .. Qmax are objects 51 .. 60.
+uint16_t Ft12Object(Quantity quantity) {
+  if (quantity == Quantity::Kt) return 71;
+  if (quantity == Quantity::Kn) return 72;
+  return uint16_t(51 + int(quantity) - int(Quantity::Fmin));
+}
+
+// The rows a type shows, the suffixes of its setpoint labels and what its first pair of
+// setpoints is; the second pair (type K only) is Qmin and Qmax.
+struct TypeRows {
+  std::string_view Types;
+  const char* MaxSuffix;
+  const char* MinSuffix;
+  bool Kt;
+  bool Kn;
+  bool SecondPair;
+  Quantity Min1;
+  Quantity Max1;
+};
+
+constexpr TypeRows Rows[] = {
+    {"Aa", " Imax", " Imin", true, false, false, Quantity::Imin, Quantity::Imax},
+    {"Bb", " Umax", " Umin", false, true, false, Quantity::Umin, Quantity::Umax},
+    {"C", "", "", false, false, false, Quantity::Fmin, Quantity::Fmax},
+    {"K", " Pmax", " Pmin", true, true, true, Quantity::Pmin, Quantity::Pmax},
+    {"P", " Pmax", " Pmin", true, true, false, Quantity::Pmin, Quantity::Pmax},
+    {"T", " Qmax", " Qmin", true, true, false, Quantity::Qmin, Quantity::Qmax},
+};
+
+// None for a type code outside the eight known ones: all rows shown, no setpoint written.
+const TypeRows* FindRows(uint8_t type) {
+  for (const TypeRows& rows : Rows)
+    if (rows.Types.find(char(type)) != std::string_view::npos) return &rows;
+  return nullptr;
+}
+
+void HideRow(ui::Label& label, ui::Edit& edit) {
+  label.SetCaption("");
+  edit.SetVisible(false);
+}
+
+}  // namespace
+
+// One protocol's messages of the settings and the steps after each. The main window's
+// selectors follow each change of protocol, address and baud rate, so the later messages
+// and the next Start reach the instrument with its new settings.
+class SettingsWriter {
+ public:
+  explicit SettingsWriter(shell::TFormMain& main) : main_(main), link_(main.Link()) {}
+  virtual ~SettingsWriter() = default;
+  virtual void Protocol(uint8_t index) = 0;
+  virtual void Address(uint8_t address) = 0;
+  virtual void BaudRate(int itemIndex) = 0;
+  virtual void Single(Quantity quantity, float value) = 0;
+
+ protected:
+  // Selecting from code runs no change handler; the port keeps its line settings.
+  void FollowProtocol(uint8_t index) {
+    main_.ComboBoxProtocol.SetItemIndex(index);
+    link_.ProcessMessages();
+    link_.OpenPort();
+  }
+  // Setting the address box runs its change handler, whose stop rule closes the port.
+  void FollowAddress(uint8_t address) {
+    main_.SpinEditAdr.SetValue(address);
+    link_.ProcessMessages();
+  }
+  void FollowBaudRate(int itemIndex) {
+    main_.ComboBoxBaudRate.SetItemIndex(itemIndex);
+    link_.ProcessMessages();
+    link_.ClosePort();
+    link_.OpenPort();
+  }
+  serial::MainState& State() { return link_.State(); }
+
+  shell::TFormMain& main_;
+  serial::Exchange& link_;
+};
+
+namespace {
+
+// ParameterWrite messages (type 160, cause 42).
+class Ft12SettingsWriter final : public SettingsWriter {
+ public:
+  using SettingsWriter::SettingsWriter;
+  void Protocol(uint8_t index) override {
+    Send(Ft12ObjectProtocol, std::array{index});
+    AwaitReply();
+    FollowProtocol(index);
+  }
+  void Address(uint8_t address) override {
+    Send(Ft12ObjectAddress, std::array{address});
+    AwaitReply();
+    FollowAddress(address);
+    link_.OpenPort();
+  }
+  // The instrument answers at its new baud rate, so no reply is awaited.
+  void BaudRate(int itemIndex) override {
+    Send(Ft12ObjectBaudCode, std::array{uint8_t(itemIndex + BaudCodeOfFirstItem)});
+    FollowBaudRate(itemIndex);
+    link_.Sleep(SettlePauseMs);
+  }
+  void Single(Quantity quantity, float value) override {
+    Send(Ft12Object(quantity), ft12::EncodeSingle(value));
+    AwaitReply();
+  }
+
+ private:
+  void Send(uint16_t object, std::span<const uint8_t> value) {
+    ft12::ParameterWrite(State(), link_.Address(), object, value);
+    ft12::Ft12Send(link_);
+  }
+  void AwaitReply() {
+    link_.Sleep(SettlePauseMs);
+    link_.WaitReply();
+    ft12::Ft12Receive(link_);
+  }
+};
+
+// ObjectWrite for the link settings, FloatWrite for ratios and setpoints.
+class ModbusSettingsWriter final : public SettingsWriter {
+ public:
+  using SettingsWriter::SettingsWriter;
+  void Protocol(uint8_t index) override {
+    SendObject(modbus::ObjectProtocol, index);
+    link_.Sleep(SettlePauseMs);
+    FollowProtocol(index);
+  }
+  void Address(uint8_t address) override {
+    SendObject(modbus::ObjectAddress, address);
+    FollowAddress(address);
+    link_.ClosePort();
+    link_.OpenPort();
+    AwaitReply();
+  }
+  void BaudRate(int itemIndex) override {
+    SendObject(modbus::ObjectBaudCode, uint8_t(itemIndex + BaudCodeOfFirstItem));
+    FollowBaudRate(itemIndex);
+    AwaitReply();
+  }
+  void Single(Quantity quantity, float value) override {
+    modbus::FloatWrite(State(), link_.Address(), modbus::QuantityRegister(quantity), value);
+    modbus::ModbusSend(link_);
+    AwaitReply();
+  }
+
+ private:
+  void SendObject(uint16_t object, uint8_t value) {
+    modbus::ObjectWrite(State(), link_.Address(), object, std::array{value});
+    modbus::ModbusSend(link_);
+  }
+  void AwaitReply() {
+    link_.Sleep(SettlePauseMs);
+    link_.WaitReply();
+    modbus::ModbusReceive(link_);
+  }
+};
+
+}  // namespace
+
+TFormSettings::TFormSettings(shell::TFormMain& main) : ui::Form(main.App(), "FormSettings", 424, 310), main_(main) {
+  SetUpControls();
+  WireEvents();
+  DoCreate();
+}
+
+void TFormSettings::SetUpControls() {
+  SetCaption("Изменение установок прибора");
+  Border = ui::BorderStyle::Dialog;
+  SystemMenu = false;
+  Position = ui::FormPosition::MainFormCenter;
+
+  Label3.SetCaption("Протокол");
+  ComboBoxSetProtocol.Style = ui::ComboStyle::DropDown;
+  ComboBoxSetProtocol.SetHint("Установить протокол");
+  ComboBoxSetProtocol.SetItems({"FT1.2", "MODBUS"});
+  ComboBoxSetProtocol.SetItemIndex(0);
+  Label1.SetCaption("Адрес прибора:");
+  Label1.RightAligned = true;
+  SpinEditNewAddr.SetHint("Новый адрес прибора");
+  SpinEditNewAddr.MinValue = 0;
+  SpinEditNewAddr.MaxValue = 255;
+  SpinEditNewAddr.MaxLength = 3;
+  Label2.SetCaption("Скорость обмена:");
+  ComboBoxBaudRate.SetHint("Новая скорость обмена");
+  ComboBoxBaudRate.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+  for (ui::Control* input :
+       std::initializer_list<ui::Control*>{&ComboBoxSetProtocol, &SpinEditNewAddr, &ComboBoxBaudRate})
+    input->SetShowHint(true);
+
+  LabelKt.SetCaption("Коэффициент трансформации тока:");
+  LabelKn.SetCaption("Коэффициент трансформации напряжения:");
+  LabelMax1.SetCaption("Верхняяя уставка:");
+  LabelMin1.SetCaption("Нижняя уставка:");
+  LabelMax2.SetCaption("Верхняяя уставка Qmax:");
+  LabelMin2.SetCaption("Нижняя уставка Qmin:");
+
+  ButtonOK.SetCaption("OK");
+  ButtonOK.Default = true;
+  ButtonOK.ButtonModalResult = ui::ModalResult::Ok;
+  ButtonCansel.SetCaption("Выход");
+  ButtonCansel.ButtonModalResult = ui::ModalResult::Cancel;
+
+  int order = 0;
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&ButtonOK, &ButtonCansel, &SpinEditNewAddr, &ComboBoxBaudRate, &EditMax1,
+                                           &EditMin1, &EditKt, &EditKn, &EditMax2, &EditMin2, &ComboBoxSetProtocol})
+    c->SetTabOrder(order++);
+}
+
+void TFormSettings::WireEvents() {
+  OnCreate = [this] { FormCreate(); };
+  OnClose = [this](ui::CloseAction& action) { FormClose(action); };
+  SpinEditNewAddr.OnChange = [this] { SpinEditNewAddrChange(); };
+  ComboBoxBaudRate.OnChange = [this] { ComboBoxBaudRateChange(); };
+  ComboBoxSetProtocol.OnChange = [this] { ComboBoxSetProtocolChange(); };
+  EditKt.OnChange = [this] { EditKtChange(); };
+  EditKn.OnChange = [this] { EditKnChange(); };
+  EditMax1.OnChange = [this] { EditMax1Change(); };
+  EditMin1.OnChange = [this] { EditMin1Change(); };
+  EditMax2.OnChange = [this] { EditMax2Change(); };
+  EditMin2.OnChange = [this] { EditMin2Change(); };
+  for (ui::Edit* edit : {&EditKt, &EditKn, &EditMax1, &EditMin1, &EditMax2, &EditMin2})
+    edit->OnKeyPress = [this](ui::Control& sender, char16_t& key) { EditKeyPress(sender, key); };
+  ButtonOK.OnClick = [this] { ButtonOKClick(); };
+}
+
+void TFormSettings::FormCreate() {
+  ComboBoxSetProtocol.SetItemIndex(main_.ComboBoxProtocol.ItemIndex());
+  SpinEditNewAddr.SetValue(main_.SpinEditAdr.Value());
+  ComboBoxBaudRate.SetItemIndex(main_.ComboBoxBaudRate.ItemIndex());
+  AdaptRows();
+  // Last, so that the values taken over above do not count as changes.
+  ChangedFields = 0;
+}
+
+void TFormSettings::AdaptRows() {
+  const TypeRows* rows = FindRows(main_.State().DeviceType);
+  if (!rows) return;
+  LabelMax1.SetCaption(LabelMax1.Caption() + rows->MaxSuffix);
+  LabelMin1.SetCaption(LabelMin1.Caption() + rows->MinSuffix);
+  if (!rows->Kt) HideRow(LabelKt, EditKt);
+  if (!rows->Kn) HideRow(LabelKn, EditKn);
+  if (!rows->SecondPair) {
+    HideRow(LabelMax2, EditMax2);
+    HideRow(LabelMin2, EditMin2);
+  }
+}
+
+void TFormSettings::EditKeyPress(ui::Control&, char16_t& key) { NumberKeyFilter(App(), key); }
+
+void TFormSettings::ButtonOKClick() {
+  // The sequence processes messages while it waits; a second OK then starts no second one.
+  if (writing_) return;
+  serial::Exchange& link = main_.Link();
+  writing_ = true;
+  try {
+    link.OpenPort();
+    if (link.ProtocolIsFt12())
+      Ft12WriteSettings();
+    else
+      ModbusWriteSettings();
+  } catch (...) {
+    // A number that does not convert ends the sequence; the port it opened is closed again.
+    writing_ = false;
+    link.ClosePort();
+    throw;
+  }
+  link.ProcessMessages();
+  ChangedFields = 0;
+  link.ClosePort();
+  writing_ = false;
+}
+
+void TFormSettings::Ft12WriteSettings() {
+  Ft12SettingsWriter writer(main_);
+  WriteSettings(writer);
+}
+
+void TFormSettings::ModbusWriteSettings() {
+  ModbusSettingsWriter writer(main_);
+  WriteSettings(writer);
+}
+
+void TFormSettings::WriteSettings(SettingsWriter& writer) {
+  // Each value is read from its box when its message is built. A selector with no item
+  // selected (a text typed that names none) names no value, so nothing is sent for it.
+  if ((ChangedFields & ChangedProtocol) && ComboBoxSetProtocol.ItemIndex() >= 0)
+    writer.Protocol(uint8_t(ComboBoxSetProtocol.ItemIndex()));
+  if (ChangedFields & ChangedAddress) writer.Address(uint8_t(SpinEditNewAddr.Value()));
+  if ((ChangedFields & ChangedBaudRate) && ComboBoxBaudRate.ItemIndex() >= 0)
+    writer.BaudRate(ComboBoxBaudRate.ItemIndex());
+  const auto single = [&](uint32_t bit, Quantity quantity, const ui::Edit& edit) {
+    if (ChangedFields & bit) writer.Single(quantity, platform::ParseTypedNumber(edit.Text()));
+  };
+  single(ChangedKt, Quantity::Kt, EditKt);
+  single(ChangedKn, Quantity::Kn, EditKn);
+  const TypeRows* rows = FindRows(main_.State().DeviceType);
+  if (!rows) return;
+  single(ChangedMin1, rows->Min1, EditMin1);
+  single(ChangedMax1, rows->Max1, EditMax1);
+  if (!rows->SecondPair) return;
+  single(ChangedMin2, Quantity::Qmin, EditMin2);
+  single(ChangedMax2, Quantity::Qmax, EditMax2);
+}
+
+void TFormSettings::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }
+
+}  // namespace dialogs
