@@ -1,6 +1,7 @@
-// The command line of mv90ctl.
+// The command line of mv90ctl: the connection options, then a command and its arguments.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,15 +13,29 @@ struct CtlOptions {
   std::optional<int> Baud;
   std::optional<int> Address;
   std::optional<std::string> Protocol;  // "ft12" or "modbus"
-  std::string Command;                  // "poll", ...
-  int Passes = 1;
-  bool Search = false;
+  std::string Command;
+  std::vector<std::string> Arguments;  // what follows the command
   bool Help = false;
-  std::vector<std::string> Rest;  // the command's own arguments
 };
 
 // Throws std::invalid_argument with a message for the user when the line is wrong.
 CtlOptions ParseCtlOptions(const std::vector<std::string>& args);
+
+// A command's own arguments: options with values ("--count 5"), flags ("--search") and
+// positional words, checked against what the command accepts.
+struct CommandArguments {
+  std::map<std::string, std::string> Values;
+  std::vector<std::string> Flags;
+  std::vector<std::string> Words;
+  bool Has(const std::string& flag) const;
+  std::optional<std::string> Value(const std::string& option) const;
+};
+CommandArguments ParseCommandArguments(const std::string& command, const std::vector<std::string>& args,
+                                       const std::vector<std::string>& valueOptions,
+                                       const std::vector<std::string>& flags, size_t words);
+// A whole number within [min, max] or std::invalid_argument naming the option.
+int ParseWholeNumber(const std::string& option, const std::string& value, int min, int max);
+
 extern const char* const CtlUsage;
 
 }  // namespace app

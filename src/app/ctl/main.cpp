@@ -1,9 +1,12 @@
 // mv90ctl: the program without a window, for scripted commissioning and end-to-end tests.
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/ctl/Commands.h"
 #include "app/ctl/CtlOptions.h"
+#include "dialogs/ProgramDialogs.h"
 #include "link/MainState.h"
 #include "platform/Clock.h"
 #include "platform/PortList.h"
@@ -23,7 +26,7 @@ void PrintMessageBox(const ui::MessageBoxSpec& box) {
 
 void SelectConnection(shell::TFormMain& form, const app::CtlOptions& o) {
   if (o.Port) {
-    auto& ports = form.ComboBoxNumCom;
+    ui::ComboBox& ports = form.ComboBoxNumCom;
     int index = -1;
     for (size_t i = 0; i < ports.Items().size(); ++i)
       if (ports.Items()[i] == *o.Port) index = int(i);
@@ -33,18 +36,17 @@ void SelectConnection(shell::TFormMain& form, const app::CtlOptions& o) {
     }
     ports.SetItemIndex(index);
   }
-  if (o.Baud) form.ComboBoxBaudRate.SetItemIndex(int(std::find(form.ComboBoxBaudRate.Items().begin(),
-                                                                form.ComboBoxBaudRate.Items().end(),
-                                                                std::to_string(*o.Baud)) -
-                                                      form.ComboBoxBaudRate.Items().begin()));
+  if (o.Baud) {
+    const auto& items = form.ComboBoxBaudRate.Items();
+    form.ComboBoxBaudRate.SetItemIndex(int(std::find(items.begin(), items.end(), std::to_string(*o.Baud)) - items.begin()));
+  }
   if (o.Address) form.SpinEditAdr.SetValue(*o.Address);
   if (o.Protocol) form.ComboBoxProtocol.SetItemIndex(*o.Protocol == "ft12" ? 0 : 1);
 }
 
-void PrintPanel(shell::TFormMain& form) {
-  std::cout << form.Label1.Name() << "\t" << form.Label1.Caption() << "\n";
-  for (ui::Edit* box : form.ValueBoxes())
-    if (box->Showing()) std::cout << box->Name() << "\t" << box->Text() << "\n";
+int Usage(const std::string& message) {
+  std::cerr << "mv90ctl: " << message << "\nTry 'mv90ctl --help'.\n";
+  return app::ExitUsage;
 }
 
 }  // namespace
@@ -54,31 +56,36 @@ int main(int argc, char** argv) {
   try {
     options = app::ParseCtlOptions(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::invalid_argument& e) {
-    std::cerr << "mv90ctl: " << e.what() << "\nTry 'mv90ctl --help'.\n";
-    return 2;
+    return Usage(e.what());
   }
   if (options.Help) {
     std::cout << app::CtlUsage;
-    return 0;
+    return app::ExitOk;
   }
 
   platform::RealClock clock;
   ui::HeadlessBackend backend(clock);
   ui::Application application(clock, backend);
-  bool errorShown = false;
-  backend.OnMessageBox = [&](const ui::MessageBoxSpec& box) {
-    PrintMessageBox(box);
-    errorShown |= box.Icon == ui::MessageIcon::Error;
-  };
   serial::MainState state;
   platform::PosixPortOpener opener;
-  shell::TFormMain form(application, {state, opener, [] { return platform::ListLinuxPorts(); }, nullptr});
+  shell::TFormMain form(application, {state, opener, [] { return platform::ListLinuxPorts(); }});
+  dialogs::ProgramDialogs dialogs(form);
+  form.SetDialogs(&dialogs);
   application.SetMainForm(form);
+  app::CtlSession session{application, backend, form};
+  backend.OnMessageBox = [&session](const ui::MessageBoxSpec& box) {
+    PrintMessageBox(box);
+    ++session.MessageBoxes;
+    session.ErrorShown |= box.Icon == ui::MessageIcon::Error;
+  };
   SelectConnection(form, options);
-
-  backend.When([&] { return state.PollPasses >= uint32_t(options.Passes); }, [&] { form.SpeedButtonStop.Click(); });
-  application.Dispatch([&] { form.SpeedButtonStart.Click(); });
-  if (errorShown) return 2;
-  PrintPanel(form);
-  return form.Label1.Caption() == shell::TFormMain::NotFoundText ? 1 : 0;
+  int code = app::ExitUsage;
+  try {
+    code = app::RunCommand(session, options);
+  } catch (const std::invalid_argument& e) {
+    return Usage(e.what());
+  } catch (const std::exception& e) {
+    application.ShowException(e);
+  }
+  return session.ErrorShown ? app::ExitUsage : code;
 }
