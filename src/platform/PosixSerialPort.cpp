@@ -130,6 +130,10 @@ std::unique_ptr<SerialPort> PosixPortOpener::Open(const std::string& name) {
     close(fd);
     return nullptr;
   }
+  // A newly opened port starts with an empty input queue, as a Win32 handle does: bytes a
+  // terminal kept from before the open (a pty holds them while its other end lives) are
+  // not part of any reply to come.
+  tcflush(fd, TCIFLUSH);
   return std::make_unique<PosixSerialPort>(fd);
 }
 

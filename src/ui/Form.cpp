@@ -14,21 +14,29 @@ void Form::DoCreate() {
 }
 
 ModalResult Form::ShowModal() {
-  modal_ = true;
-  modalResult_ = ModalResult::None;
-  app_.BeginModal(*this);
-  app_.GetBackend().ShowForm(*this);
+  // Leaves the modal run however it ends, so an error that escapes the loop leaves no
+  // form behind in the application's modal stack.
+  struct ModalRun {
+    Form& form;
+    explicit ModalRun(Form& f) : form(f) {
+      form.modal_ = true;
+      form.modalResult_ = ModalResult::None;
+      form.app_.BeginModal(form);
+      form.app_.GetBackend().ShowForm(form);
+    }
+    ~ModalRun() {
+      form.app_.GetBackend().HideForm(form);
+      form.app_.EndModal(form);
+      form.modal_ = false;
+    }
+  } run(*this);
   for (;;) {
     while (modalResult_ == ModalResult::None && !app_.Terminated()) app_.HandleMessage();
     if (app_.Terminated() && modalResult_ == ModalResult::None) modalResult_ = ModalResult::Cancel;
     lastCloseAction_ = RunOnClose();
-    if (lastCloseAction_ != CloseAction::None || app_.Terminated()) break;
+    if (lastCloseAction_ != CloseAction::None || app_.Terminated()) return modalResult_;
     modalResult_ = ModalResult::None;
   }
-  app_.GetBackend().HideForm(*this);
-  app_.EndModal(*this);
-  modal_ = false;
-  return modalResult_;
 }
 
 void Form::Close() {

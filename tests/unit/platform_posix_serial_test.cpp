@@ -170,3 +170,17 @@ TEST_F(PlatformPosixSerial, WhatIsNoTerminalDoesNotOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlatformPosixSerial, ReopenedPortStartsWithAnEmptyInputQueue) {
+  const Bytes stale{0xE5};
+  ASSERT_EQ(write(master_, stale.data(), stale.size()), 1);
+  ASSERT_EQ(WaitForInput(1), 1);
+  port_.reset();
+  port_ = opener_.Open(path_);
+  ASSERT_NE(port_, nullptr);
+  EXPECT_EQ(port_->BytesWaiting(), 0) << "a reply that came before the port was opened is no reply";
+}
+
+}  // namespace

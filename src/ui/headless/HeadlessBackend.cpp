@@ -12,8 +12,8 @@ namespace ui {
 void HeadlessBackend::Post(std::function<void()> action) { PostAt(clock_.NowUs(), std::move(action)); }
 
 void HeadlessBackend::PostAt(int64_t atUs, std::function<void()> action) {
-  auto at = std::upper_bound(inputs_.begin(), inputs_.end(), atUs,
-                             [](int64_t t, const Input& in) { return t < in.AtUs; });
+  auto at =
+      std::upper_bound(inputs_.begin(), inputs_.end(), atUs, [](int64_t t, const Input& in) { return t < in.AtUs; });
   inputs_.insert(at, {atUs, std::move(action)});
 }
 
@@ -74,14 +74,11 @@ void HeadlessBackend::FormDestroyed(Form& form) {
 }
 
 void HeadlessBackend::PumpInput(Application& app) {
-  for (size_t i = 0; i < watches_.size();) {
-    if (watches_[i].Condition()) {
-      auto action = std::move(watches_[i].Action);
-      watches_.erase(watches_.begin() + long(i));
-      app.Dispatch(action);
-    } else {
-      ++i;
-    }
+  // Each action may change what the other conditions see, so the search starts over.
+  for (auto ready = ReadyWatch(); ready != watches_.end(); ready = ReadyWatch()) {
+    auto action = std::move(ready->Action);
+    watches_.erase(ready);
+    app.Dispatch(action);
   }
   while (InputDue()) {
     auto action = std::move(inputs_.front().Action);
@@ -90,12 +87,17 @@ void HeadlessBackend::PumpInput(Application& app) {
   }
 }
 
+std::vector<HeadlessBackend::Watch>::iterator HeadlessBackend::ReadyWatch() {
+  return std::find_if(watches_.begin(), watches_.end(), [](const Watch& w) { return w.Condition(); });
+}
+
 bool HeadlessBackend::InputDue() const { return !inputs_.empty() && inputs_.front().AtUs <= clock_.NowUs(); }
 
 int64_t HeadlessBackend::NextInputUs() const { return inputs_.empty() ? INT64_MAX : inputs_.front().AtUs; }
 
 void HeadlessBackend::WaitForInput(Application& app, int64_t deadlineUs) {
-  if (InputDue()) return;
+  ++waits_;
+  if (InputDue() || ReadyWatch() != watches_.end()) return;
   const int64_t next = std::min(deadlineUs, NextInputUs());
   if (next == INT64_MAX) {
     const Form* form = app.ModalForm() ? app.ModalForm() : app.MainForm();

@@ -52,6 +52,9 @@ class HeadlessBackend final : public Backend {
   // Forms currently shown, in the order they were shown.
   const std::vector<Form*>& ShownForms() const { return shown_; }
   int DestroyedForms() const { return destroyed_; }
+  // How many times the message loop has asked to wait for input; each wait is followed by one
+  // pass of processing, so this counts the passes of HandleMessage.
+  int Waits() const { return waits_; }
 
   void ShowForm(Form& form) override;
   void HideForm(Form& form) override;
@@ -72,6 +75,7 @@ class HeadlessBackend final : public Backend {
   };
   bool InputDue() const;
   int64_t NextInputUs() const;
+  std::vector<Watch>::iterator ReadyWatch();
 
   platform::Clock& clock_;
   std::deque<Input> inputs_;
@@ -81,6 +85,7 @@ class HeadlessBackend final : public Backend {
   std::vector<MessageBoxSpec> boxes_;
   std::vector<Form*> shown_;
   int destroyed_ = 0;
+  int waits_ = 0;
 };
 
 }  // namespace ui

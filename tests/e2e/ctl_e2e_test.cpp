@@ -1,0 +1,98 @@
+// mv90ctl against the mv90sim process over real pseudo-terminals, on the real clock.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "Processes.h"
+
+namespace {
+
+using e2e::Run;
+using e2e::RunResult;
+using e2e::SimProcess;
+using e2e::TempDir;
+
+RunResult Ctl(const TempDir& dir, const std::vector<std::string>& args, const std::string& ports) {
+  std::vector<std::string> argv{MV90CTL_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return Run(argv, dir.Path(), {"MV90_PORTS=" + ports, "LC_ALL=C"});
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(CtlEndToEnd, Ft12PollShowsThePanelAndTracesEveryFrame) {
+  SimProcess sim({"--device", "K:1:1:ft12:19200"});
+  TempDir dir;
+  const RunResult r = Ctl(dir, {"--port", sim.Ports()[0], "--address", "1", "poll", "--passes", "2"}, sim.Ports()[0]);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_TRUE(HasLine(r.Out, "Label1\tВатт-варметр MV94, версия 1")) << r.Out;
+  for (const char* box : {"EditUa\tUa = ", "EditIa\tIa = ", "EditK\tK = ", "EditKt\tKt = ", "EditMax2\tQmax = ",
+                          "EditDate\t", "EditTime\t", "EditStatus\t"})
+    EXPECT_NE(r.Out.find(std::string("\n") + box), std::string::npos) << box << "\n" << r.Out;
+  const std::string trace = dir.Read("io_debug.txt");
+  EXPECT_TRUE(std::regex_search(trace, std::regex("(^|\n)\\d{1,2}:\\d{1,2}:\\d{1,3}--> 68 08 08 68 43 01 A0 01 2B 01 7A 00 8B 16 \r\n"
+                                                  "\\d{1,2}:\\d{1,2}:\\d{1,3}<-- 68 ")))
+      << trace.substr(0, 400);
+  EXPECT_NE(trace.find("--> 10 40 01 41 16 \r\n"), std::string::npos) << "the poll starts with the link reset";
+}
+
+TEST(CtlEndToEnd, ModbusPollShowsThePanelWithoutTheClock) {
+  SimProcess sim({"--device", "b:3:2:modbus:9600"});
+  TempDir dir;
+  const RunResult r = Ctl(dir, {"--baud", "9600", "--address", "2", "--protocol", "modbus", "poll", "--passes", "2"},
+                          sim.Ports()[0]);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_TRUE(HasLine(r.Out, "Label1\tВольтметр MV92-3, версия 3")) << r.Out;
+  EXPECT_NE(r.Out.find("\nEditUc\tUc = "), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("\nEditMin1\tUmin = "), std::string::npos) << r.Out;
+  EXPECT_EQ(r.Out.find("EditDate"), std::string::npos) << "no clock over Modbus";
+  EXPECT_NE(dir.Read("io_debug.txt").find("--> 02 04 00 0A 00 01 "), std::string::npos);
+}
+
+TEST(CtlEndToEnd, NoDeviceEndsWithTheNotFoundBox) {
+  SimProcess sim({"--device", "A:1:9"});
+  TempDir dir;
+  const RunResult r = Ctl(dir, {"--address", "3", "poll"}, sim.Ports()[0]);
+  EXPECT_EQ(r.ExitCode, 1) << r.Out << r.Err;
+  EXPECT_NE(r.Err.find("Ошибка!"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("Прибор не найден."), std::string::npos) << r.Err;
+  EXPECT_TRUE(HasLine(r.Out, "Label1\tПрибор не найден")) << r.Out;
+}
+
+TEST(CtlEndToEnd, SetMovesTheInstrumentAndPollReachesItThere) {
+  SimProcess sim({"--device", "A:2:1:ft12:19200"});
+  TempDir dir;
+  const std::string port = sim.Ports()[0];
+  const RunResult set = Ctl(dir, {"--address", "1", "set", "--new-address", "7", "--new-baud", "9600"}, port);
+  ASSERT_EQ(set.ExitCode, 0) << set.Out << set.Err;
+  EXPECT_TRUE(HasLine(set.Out, "SpinEditAdr\t7")) << set.Out;
+  EXPECT_TRUE(HasLine(set.Out, "ComboBoxBaudRate\t9600")) << set.Out;
+
+  const RunResult old = Ctl(dir, {"--address", "1", "poll"}, port);
+  EXPECT_EQ(old.ExitCode, 1) << "the old settings reach nothing";
+  const RunResult poll = Ctl(dir, {"--address", "7", "--baud", "9600", "poll"}, port);
+  ASSERT_EQ(poll.ExitCode, 0) << poll.Err;
+  EXPECT_TRUE(HasLine(poll.Out, "Label1\tАмперметр MV91, версия 2")) << poll.Out;
+}
+
+TEST(CtlEndToEnd, BadUsageExitsWithTwo) {
+  TempDir dir;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--baud", "1234", "poll"}, {"frobnicate"}, {"poll", "--passes", "x"}, {"snapshot", "write", "70000"}}) {
+    const RunResult r = Ctl(dir, args, "");
+    EXPECT_EQ(r.ExitCode, 2) << args[0];
+    EXPECT_NE(r.Err.find("mv90ctl: "), std::string::npos) << r.Err;
+  }
+}
+
+TEST(CtlEndToEnd, PortThatCannotBeOpenedExitsWithTwo) {
+  TempDir dir;
+  const RunResult r = Ctl(dir, {"--port", "/dev/mv90-no-such-port", "poll"}, "");
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_NE(r.Err.find("Ошибка подключения к СОМ-порту"), std::string::npos) << r.Err;
+}
+
+}  // namespace
