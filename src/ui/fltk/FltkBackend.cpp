@@ -1,0 +1,82 @@
+#include "ui/fltk/FltkBackend.h"
+
+#include <climits>
+
+#include "ui/Application.h"
+#include "ui/fltk/Display.h"
+#include "ui/fltk/Fltk.h"
+#include "ui/fltk/FormWindow.h"
+#include "ui/fltk/Look.h"
+#include "ui/fltk/MessageBox.h"
+#include "ui/fltk/SaveFileDialog.h"
+#include "ui/fltk/WindowIcon.h"
+
+namespace ui {
+
+FltkBackend::FltkBackend(platform::Clock& clock) : clock_(clock) {
+  fltk::ApplyLook();
+  fltk::UseWindowIcon();
+  Fl::event_dispatch(fltk::FormWindow::DispatchEvent);
+}
+
+FltkBackend::~FltkBackend() { Fl::event_dispatch(nullptr); }
+
+fltk::FormWindow* FltkBackend::WindowOf(const Form* form) const {
+  const auto found = windows_.find(form);
+  return found == windows_.end() ? nullptr : found->second;
+}
+
+void FltkBackend::ShowForm(Form& form) {
+  fltk::FormWindow* window = WindowOf(&form);
+  if (!window) {
+    fltk::OpenDisplay();  // the widgets measure their texts as they are built
+    window = new fltk::FormWindow(form);
+    window->PlaceOnScreen(WindowOf(form.App().MainForm()));
+    windows_[&form] = window;
+  }
+  window->BuildViews();
+  if (form.Modal())
+    window->set_modal();
+  else
+    window->clear_modal_states();
+  window->show();
+  window->FocusActiveControl();
+}
+
+void FltkBackend::HideForm(Form& form) {
+  if (fltk::FormWindow* window = WindowOf(&form)) window->hide();
+}
+
+// The controls of the form are gone by now: the window is hidden at once and deleted when
+// FLTK next processes events, so that no callback still on the stack loses its widget.
+void FltkBackend::FormDestroyed(Form& form) {
+  fltk::FormWindow* window = WindowOf(&form);
+  if (!window) return;
+  windows_.erase(&form);
+  window->hide();
+  Fl::delete_widget(window);
+}
+
+void FltkBackend::PumpInput(Application&) { Fl::check(); }
+
+void FltkBackend::WaitForInput(Application&, int64_t deadlineUs) {
+  if (deadlineUs == INT64_MAX) {
+    Fl::wait(1e20);  // FLTK's "forever": blocks until an event arrives
+    return;
+  }
+  const int64_t waitUs = deadlineUs - clock_.NowUs();
+  if (waitUs > 0) Fl::wait(double(waitUs) / 1e6);
+}
+
+ModalResult FltkBackend::ShowMessageBox(Application& app, const MessageBoxSpec& spec) {
+  fltk::OpenDisplay();
+  const Form* owner = app.ModalForm() ? app.ModalForm() : app.MainForm();
+  return fltk::RunMessageBox(app, spec, WindowOf(owner));
+}
+
+bool FltkBackend::RunSaveDialog(Application&, SaveDialog& dialog) {
+  fltk::OpenDisplay();
+  return fltk::RunSaveFileDialog(dialog);
+}
+
+}  // namespace ui

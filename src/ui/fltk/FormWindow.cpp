@@ -1,0 +1,126 @@
+#include "ui/fltk/FormWindow.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "ui/Application.h"
+#include "ui/fltk/Fltk.h"
+#include "ui/fltk/Keys.h"
+
+namespace ui::fltk {
+
+FormWindow::FormWindow(Form& form) : Fl_Double_Window(form.Width(), form.Height()), form_(form) {
+  end();
+  resizable(nullptr);
+  if (form.Border == BorderStyle::Dialog)
+    size_range(form.Width(), form.Height(), form.Width(), form.Height());
+  else
+    size_range(1, 1);
+  copy_label(form.Caption().c_str());
+  callback(CloseBoxPressed);
+  BuildViews();
+  form_.SetObserver(this);
+}
+
+FormWindow::~FormWindow() = default;
+
+void FormWindow::BuildViews() { Build(form_, *this); }
+
+// Children are created in their tab order, which is the order FLTK moves the focus in.
+void FormWindow::Build(Control& parent, Fl_Group& container) {
+  std::vector<Control*> children = parent.Children();
+  std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
+    return (a->TabOrder() < 0 ? INT_MAX : a->TabOrder()) < (b->TabOrder() < 0 ? INT_MAX : b->TabOrder());
+  });
+  for (Control* child : children) {
+    ControlView* view = ControlView::Of(*child);
+    if (!view) {
+      auto made = MakeView(*child);
+      if (!made) continue;
+      view = made.get();
+      views_.push_back(std::move(made));
+      container.add(view->Widget());
+      view->Sync();
+    }
+    if (Fl_Group* inner = view->Container()) Build(*child, *inner);
+  }
+}
+
+void FormWindow::PlaceOnScreen(Fl_Window* mainWindow) {
+  if (form_.Position == FormPosition::Designed) {
+    position(form_.Left(), form_.Top());
+    return;
+  }
+  int x = 0, y = 0, w = 0, h = 0;
+  if (form_.Position == FormPosition::MainFormCenter && mainWindow && mainWindow != this && mainWindow->shown()) {
+    x = mainWindow->x();
+    y = mainWindow->y();
+    w = mainWindow->w();
+    h = mainWindow->h();
+  } else {
+    Fl::screen_work_area(x, y, w, h);
+  }
+  position(std::max(0, x + (w - this->w()) / 2), std::max(0, y + (h - this->h()) / 2));
+}
+
+void FormWindow::FocusActiveControl() {
+  if (!form_.ActiveControl) return;
+  if (ControlView* view = ControlView::Of(*form_.ActiveControl)) view->Widget().take_focus();
+}
+
+void FormWindow::ControlChanged(Control& control) {
+  if (&control == &form_) {
+    if (!label() || form_.Caption() != label()) copy_label(form_.Caption().c_str());
+    return;
+  }
+  ControlView* view = ControlView::Of(control);
+  if (!view) {
+    BuildViews();
+    return;
+  }
+  view->Sync();
+  if (control.Align() != Align::None && control.Parent()) SyncAligned(*control.Parent());
+  // A panel's repaint shows at once, even in the middle of a long handler.
+  if (dynamic_cast<Panel*>(&control) && shown()) Fl::flush();
+}
+
+void FormWindow::SyncAligned(const Control& parent) {
+  for (const Control* child : parent.Children())
+    if (ControlView* view = ControlView::Of(*child); view && child->Align() != Align::None) view->Sync();
+}
+
+void FormWindow::resize(int x, int y, int w, int h) {
+  const bool sized = w != this->w() || h != this->h();
+  Fl_Double_Window::resize(x, y, w, h);
+  if (sized) SyncAligned(form_);
+}
+
+// Keys go where FLTK sends them: to the modal window, else to the window of the focused
+// widget, which is not always the window the X server reported the key in.
+int FormWindow::DispatchEvent(int event, Fl_Window* window) {
+  if (event == FL_KEYDOWN && !Fl::grab()) {
+    Fl_Window* target = Fl::modal() ? Fl::modal() : (Fl::focus() ? Fl::focus()->top_window() : window);
+    auto* formWindow = dynamic_cast<FormWindow*>(target);
+    if (formWindow && formWindow->PreviewKey()) return 1;
+  }
+  return Fl::handle_(event, window);
+}
+
+bool FormWindow::PreviewKey() {
+  const uint16_t key = VirtualKey(Fl::event_key());
+  if (key == 0) return false;
+  const int shift = ShiftState(Fl::event_state());
+  Form& form = form_;
+  Application& app = form.App();
+  app.Dispatch([&] { app.KeyDown(form, key, shift, nullptr); });
+  return key == VK_RETURN || key == VK_ESCAPE;
+}
+
+// FLTK calls the window's callback for the close box and for Esc; Esc never closes a form.
+void FormWindow::CloseBoxPressed(Fl_Widget* window, void*) {
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  Form& form = static_cast<FormWindow*>(window)->form_;
+  form.App().Dispatch([&] { form.Close(); });
+}
+
+}  // namespace ui::fltk

@@ -1,0 +1,32 @@
+// Where controls go inside their parent, the way the Windows forms place them: positions
+// relative to the parent's client area, aligned panels spanning its width, radio group items
+// spread evenly below the caption.
+#pragma once
+
+#include <vector>
+
+#include "ui/Control.h"
+
+namespace ui::fltk {
+
+struct Rect {
+  int X = 0;
+  int Y = 0;
+  int W = 0;
+  int H = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// The control's bounds in its parent's client area of the given size. A control aligned to
+// the top or bottom spans the full width, stacked after the visible siblings aligned the same
+// way before it; any other control keeps its own bounds.
+Rect PlaceInParent(const Control& control, int clientWidth, int clientHeight);
+
+// How far a container's client area lies inside its outer edge (a panel's single border).
+int ClientInset(const Control& container);
+
+// The items of a radio group of the given size, filled column by column below a caption of
+// textHeight pixels.
+std::vector<Rect> RadioItemRects(int width, int height, int textHeight, int count, int columns);
+
+}  // namespace ui::fltk

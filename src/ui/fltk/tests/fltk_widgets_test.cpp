@@ -1,0 +1,245 @@
+// The widgets of the FLTK backend against the model: placement, following changes, user
+// input going back into the model, key preview and the blocking wait. Needs an X display
+// (run under xvfb-run); skipped without one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "ui/Application.h"
+#include "ui/Timer.h"
+#include "ui/fltk/ControlView.h"
+#include "ui/fltk/Display.h"
+#include "ui/fltk/Fltk.h"
+#include "ui/fltk/FltkBackend.h"
+#include "ui/fltk/FormWindow.h"
+
+namespace ui::fltk {
+namespace {
+
+class TestForm final : public Form {
+ public:
+  explicit TestForm(Application& app) : Form(app, "TestForm", 400, 300) {
+    Top.SetAlign(Align::Top);
+    Top.SingleBorder = true;
+    Bottom.SetAlign(Align::Bottom);
+    Spin.MaxValue = 255;
+    Combo.SetItems({"/dev/ttyS0", "/dev/ttyUSB0"});
+    Combo.SetItemIndex(0);
+  }
+  Panel Top{this, "Top", 0, 0, 400, 25};
+  ComboBox Combo{&Top, "Combo", 0, 0, 66, 21};
+  SpinEdit Spin{&Top, "Spin", 136, 0, 66, 22};
+  GroupBox Group{this, "Group", 7, 26, 300, 100};
+  Edit Input{&Group, "Input", 19, 25, 130, 21};
+  Button Ok{this, "Ok", 10, 200, 75, 23};
+  Panel Bottom{this, "Bottom", 0, 0, 400, 22};
+};
+
+Fl_Widget& WidgetOf(const Control& control) { return ControlView::Of(control)->Widget(); }
+
+// A key press as FLTK reports it.
+void SetKey(int key, const char* text, int state = 0) {
+  Fl::e_keysym = key;
+  Fl::e_text = const_cast<char*>(text);
+  Fl::e_length = int(std::string(text).size());
+  Fl::e_state = state;
+}
+
+class FltkWidgets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    OpenDisplay();
+    window = std::make_unique<FormWindow>(form);
+  }
+  void TearDown() override { form.SetObserver(nullptr); }
+
+  platform::RealClock clock;
+  FltkBackend backend{clock};
+  Application app{clock, backend};
+  TestForm form{app};
+  std::unique_ptr<FormWindow> window;
+};
+
+TEST_F(FltkWidgets, ControlsSitInTheirParentsClientArea) {
+  const auto at = [](const Control& c) {
+    const Fl_Widget& w = WidgetOf(c);
+    return std::vector<int>{w.x(), w.y(), w.w(), w.h()};
+  };
+  EXPECT_EQ(at(form.Top), (std::vector<int>{0, 0, 400, 25}));
+  EXPECT_EQ(at(form.Combo), (std::vector<int>{2, 2, 66, 21}));
+  EXPECT_EQ(at(form.Input), (std::vector<int>{26, 51, 130, 21}));
+  EXPECT_EQ(at(form.Bottom), (std::vector<int>{0, 278, 400, 22}));
+  window->resize(window->x(), window->y(), 500, 350);
+  EXPECT_EQ(at(form.Top), (std::vector<int>{0, 0, 500, 25}));
+  EXPECT_EQ(at(form.Combo), (std::vector<int>{2, 2, 66, 21}));
+  EXPECT_EQ(at(form.Bottom), (std::vector<int>{0, 328, 500, 22}));
+  EXPECT_EQ(at(form.Input), (std::vector<int>{26, 51, 130, 21}));
+}
+
+TEST_F(FltkWidgets, WidgetsFollowTheModelAtOnce) {
+  form.Ok.SetCaption("Выход");
+  form.Ok.SetHint("Выход из программы");
+  EXPECT_STREQ(WidgetOf(form.Ok).label(), "Выход");
+  EXPECT_EQ(WidgetOf(form.Ok).tooltip(), nullptr);
+  form.Ok.SetShowHint(true);
+  EXPECT_STREQ(WidgetOf(form.Ok).tooltip(), "Выход из программы");
+  form.Ok.SetEnabled(false);
+  EXPECT_FALSE(WidgetOf(form.Ok).active());
+  form.Group.SetVisible(false);
+  EXPECT_FALSE(WidgetOf(form.Group).visible());
+  form.Group.SetBounds(17, 36, 300, 100);
+  EXPECT_EQ(WidgetOf(form.Input).x(), 36);
+  EXPECT_EQ(WidgetOf(form.Input).y(), 61);
+  form.Input.SetText("Ua = 220,0");
+  EXPECT_STREQ(static_cast<Fl_Input&>(WidgetOf(form.Input)).value(), "Ua = 220,0");
+  form.Combo.SetItemIndex(1);
+  EXPECT_EQ(static_cast<Fl_Choice&>(WidgetOf(form.Combo)).value(), 1);
+  EXPECT_STREQ(static_cast<Fl_Choice&>(WidgetOf(form.Combo)).text(), "/dev/ttyUSB0");
+}
+
+TEST_F(FltkWidgets, TypedKeysPassTheModelsFilter) {
+  std::u16string seen;
+  form.Input.OnKeyPress = [&](Control&, char16_t& key) {
+    seen += key;
+    if (key == '.') key = 0;
+  };
+  auto& input = WidgetOf(form.Input);
+  for (const char* text : {"1", ".", "ж", "2"}) {
+    SetKey(text[0] == '.' ? '.' : 'x', text);
+    EXPECT_EQ(input.handle(FL_KEYBOARD), 1);
+  }
+  SetKey(FL_BackSpace, "\b");
+  input.handle(FL_KEYBOARD);
+  EXPECT_EQ(seen, u"1.ж2\b");
+  EXPECT_EQ(form.Input.Text(), "1ж");
+  EXPECT_STREQ(static_cast<Fl_Input&>(input).value(), "1ж");
+  SetKey(FL_Delete, "");
+  EXPECT_EQ(input.handle(FL_KEYBOARD), 1);
+  EXPECT_EQ(form.Input.Text(), "1ж");
+  SetKey(FL_Tab, "\t");
+  EXPECT_EQ(input.handle(FL_KEYBOARD), 0);
+}
+
+TEST_F(FltkWidgets, ClicksAndPicksReachTheModel) {
+  int clicks = 0, changes = 0;
+  form.Ok.ButtonModalResult = ModalResult::Ok;
+  form.Ok.OnClick = [&] { ++clicks; };
+  form.Combo.OnChange = [&] { ++changes; };
+  WidgetOf(form.Ok).do_callback();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(form.GetModalResult(), ModalResult::Ok);
+  auto& choice = static_cast<Fl_Choice&>(WidgetOf(form.Combo));
+  choice.value(1);
+  choice.do_callback();
+  EXPECT_EQ(form.Combo.ItemIndex(), 1);
+  EXPECT_EQ(changes, 1);
+  form.Ok.SetEnabled(false);
+  WidgetOf(form.Ok).do_callback();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FltkWidgets, SpinEditStopsAtItsLimits) {
+  form.Spin.SetValue(255);
+  SetKey(FL_Up, "");
+  WidgetOf(form.Spin).handle(FL_KEYDOWN);
+  EXPECT_EQ(form.Spin.Value(), 255);
+  EXPECT_EQ(static_cast<Fl_Spinner&>(WidgetOf(form.Spin)).value(), 255);
+  auto& up = *static_cast<Fl_Spinner&>(WidgetOf(form.Spin)).child(1);
+  Fl::e_keysym = FL_Button + 1;
+  Fl::e_x = up.x() + up.w() / 2;
+  Fl::e_y = up.y() + up.h() / 2;
+  up.do_callback();  // a mouse press on the up button
+  EXPECT_EQ(form.Spin.Value(), 255);
+  SetKey(FL_Down, "");
+  WidgetOf(form.Spin).handle(FL_KEYDOWN);
+  EXPECT_EQ(form.Spin.Value(), 254);
+  form.Spin.SetValue(0);
+  WidgetOf(form.Spin).handle(FL_KEYDOWN);
+  EXPECT_EQ(form.Spin.Value(), 0);
+}
+
+TEST_F(FltkWidgets, KeysReachTheFormFirstAndEscNeverClosesIt) {
+  form.KeyPreview = true;
+  std::vector<std::pair<uint16_t, int>> keys;
+  form.OnKeyDown = [&](uint16_t& key, int shift) { keys.emplace_back(key, shift); };
+  int closes = 0;
+  form.OnClose = [&](CloseAction&) { ++closes; };
+  SetKey('f', "f", FL_ALT);
+  EXPECT_FALSE(window->PreviewKey());
+  SetKey(FL_Escape, "\x1b");
+  EXPECT_EQ(FormWindow::DispatchEvent(FL_KEYDOWN, window.get()), 1);
+  EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, int>>{{'F', ShiftAlt}, {27, ShiftNone}}));
+  EXPECT_EQ(closes, 0);
+}
+
+// Runs action once from FLTK's own timer, while a nested loop waits.
+void Later(double seconds, std::function<void()> action) {
+  static std::function<void()> pending;
+  pending = std::move(action);
+  Fl::add_timeout(seconds, [](void*) { pending(); });
+}
+
+Fl_Button* ButtonLabelled(Fl_Group& group, const std::string& label) {
+  for (int i = 0; i < group.children(); ++i)
+    if (auto* b = dynamic_cast<Fl_Button*>(group.child(i)); b && b->label() && label == b->label()) return b;
+  return nullptr;
+}
+
+TEST_F(FltkWidgets, MessageBoxWaitsForAnAnswerWhileTimersTick) {
+  Timer timer(app);
+  int ticks = 0;
+  timer.SetInterval(20);
+  timer.OnTimer = [&] { ++ticks; };
+  timer.SetEnabled(true);
+  Later(0.2, [] {
+    Fl_Window* box = Fl::modal();
+    SetKey(FL_Escape, "\x1b");
+    box->handle(FL_KEYBOARD);  // a Yes/No box must be answered
+    ButtonLabelled(*box, "Нет")->do_callback();
+  });
+  EXPECT_EQ(app.MessageBox("Продолжить?", "Вопрос", MessageButtons::YesNo, MessageIcon::Warning), ModalResult::No);
+  EXPECT_GE(ticks, 5);
+}
+
+class Dialog final : public Form {
+ public:
+  explicit Dialog(Application& app) : Form(app, "Dialog", 200, 100) {
+    Border = BorderStyle::Dialog;
+    Position = FormPosition::MainFormCenter;
+    Ok.ButtonModalResult = ModalResult::Ok;
+    OnClose = [](CloseAction& action) { action = CloseAction::Free; };
+  }
+  Button Ok{this, "Ok", 60, 60, 75, 23};
+};
+
+TEST_F(FltkWidgets, ModalFormRunsUntilItsButtonSetsTheResult) {
+  auto dialog = std::make_unique<Dialog>(app);
+  Button& ok = dialog->Ok;
+  Later(0.1, [&] {
+    EXPECT_EQ(Fl::modal(), WidgetOf(ok).window());
+    WidgetOf(ok).do_callback();
+  });
+  EXPECT_EQ(app.ShowModal(std::move(dialog)), ModalResult::Ok);
+  EXPECT_EQ(Fl::modal(), nullptr);
+}
+
+// Any X event may end a wait early (the loop waits again); what matters is that the loop
+// sleeps instead of spinning until the deadline.
+TEST_F(FltkWidgets, WaitSleepsUntilTheDeadline) {
+  const int64_t deadlineUs = clock.NowUs() + 300'000;
+  const std::clock_t cpuStart = std::clock();
+  int waits = 0;
+  for (; clock.NowUs() < deadlineUs; ++waits) backend.WaitForInput(app, deadlineUs);
+  EXPECT_LT(double(std::clock() - cpuStart) / CLOCKS_PER_SEC, 0.05);
+  EXPECT_LT(waits, 50);
+}
+
+}  // namespace
+}  // namespace ui::fltk
