@@ -1,8 +1,9 @@
 // mv90ctl against the mv90sim process over real pseudo-terminals, on the real clock.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "Processes.h"
 
@@ -19,6 +20,26 @@ RunResult Ctl(const TempDir& dir, const std::vector<std::string>& args, const st
   return Run(argv, dir.Path(), {"MV90_PORTS=" + ports, "LC_ALL=C"});
 }
 
+// The trace lines, each "m:s:ms" then the marker and the bytes.
+std::vector<std::string> TraceLines(const std::string& trace) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = trace.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(trace.substr(at, end - at));
+  return lines;
+}
+
+// "m:s:ms" of one to two, two and three digits, then the rest of the line.
+std::string AfterTime(const std::string& line) {
+  size_t at = 0;
+  for (int field = 0; field < 3; ++field) {
+    const size_t start = at;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) ++at;
+    if (at == start || at - start > (field == 2 ? 3u : 2u)) return "";
+    if (field < 2 && (at >= line.size() || line[at++] != ':')) return "";
+  }
+  return line.substr(at);
+}
+
 bool HasLine(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
@@ -32,18 +53,19 @@ TEST(CtlEndToEnd, Ft12PollShowsThePanelAndTracesEveryFrame) {
   for (const char* box : {"EditUa\tUa = ", "EditIa\tIa = ", "EditK\tK = ", "EditKt\tKt = ", "EditMax2\tQmax = ",
                           "EditDate\t", "EditTime\t", "EditStatus\t"})
     EXPECT_NE(r.Out.find(std::string("\n") + box), std::string::npos) << box << "\n" << r.Out;
-  const std::string trace = dir.Read("io_debug.txt");
-  EXPECT_TRUE(std::regex_search(trace, std::regex("(^|\n)\\d{1,2}:\\d{1,2}:\\d{1,3}--> 68 08 08 68 43 01 A0 01 2B 01 7A 00 8B 16 \r\n"
-                                                  "\\d{1,2}:\\d{1,2}:\\d{1,3}<-- 68 ")))
-      << trace.substr(0, 400);
-  EXPECT_NE(trace.find("--> 10 40 01 41 16 \r\n"), std::string::npos) << "the poll starts with the link reset";
+  const std::vector<std::string> trace = TraceLines(dir.Read("io_debug.txt"));
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ(AfterTime(trace[0]), "--> 68 08 08 68 43 01 A0 01 2B 01 7A 00 8B 16 ");
+  EXPECT_EQ(AfterTime(trace[1]).substr(0, 7), "<-- 68 ") << trace[1];
+  EXPECT_EQ(AfterTime(trace[2]), "--> 10 40 01 41 16 ") << "the poll starts with the link reset";
+  for (const std::string& line : trace) EXPECT_NE(AfterTime(line), "") << line;
 }
 
 TEST(CtlEndToEnd, ModbusPollShowsThePanelWithoutTheClock) {
   SimProcess sim({"--device", "b:3:2:modbus:9600"});
   TempDir dir;
-  const RunResult r = Ctl(dir, {"--baud", "9600", "--address", "2", "--protocol", "modbus", "poll", "--passes", "2"},
-                          sim.Ports()[0]);
+  const RunResult r =
+      Ctl(dir, {"--baud", "9600", "--address", "2", "--protocol", "modbus", "poll", "--passes", "2"}, sim.Ports()[0]);
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_TRUE(HasLine(r.Out, "Label1\tВольтметр MV92-3, версия 3")) << r.Out;
   EXPECT_NE(r.Out.find("\nEditUc\tUc = "), std::string::npos) << r.Out;

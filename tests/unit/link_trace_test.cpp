@@ -60,3 +60,16 @@ TEST_F(Trace, FileThatCannotBeCreatedRaisesAnIoError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TraceFileErrors, FullDiskRaisesAnIoErrorWhenTheBufferIsWrittenOut) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  platform::VirtualClock clock;
+  serial::TraceFile trace(clock);
+  trace.Create("/dev/full");
+  const uint8_t bytes[40] = {};
+  EXPECT_THROW(trace.SentLine(bytes, 40), std::runtime_error) << "a 128-byte buffer fills within one long line";
+}
+
+}  // namespace
