@@ -4,41 +4,14 @@
 
 namespace sim {
 
-namespace {
-
-using std::chrono::days;
-using std::chrono::milliseconds;
-
-int64_t ToWallMs(const platform::LocalTime& t) {
-  const std::chrono::year_month_day ymd{std::chrono::year{t.Year}, std::chrono::month(unsigned(t.Month)),
-                                        std::chrono::day(unsigned(t.Day))};
-  const auto day = std::chrono::sys_days{ymd}.time_since_epoch();
-  return std::chrono::duration_cast<milliseconds>(day).count() +
-         ((t.Hour * 60 + t.Minute) * 60 + t.Second) * int64_t{1000} + t.Millisecond;
-}
-
-platform::LocalTime FromWallMs(int64_t wallMs) {
-  const std::chrono::sys_time<milliseconds> t{milliseconds{wallMs}};
-  const auto day = std::chrono::floor<days>(t);
-  const std::chrono::year_month_day ymd{day};
-  const std::chrono::hh_mm_ss hms{t - day};
-  return {int(ymd.year()),
-          int(unsigned(ymd.month())),
-          int(unsigned(ymd.day())),
-          int(hms.hours().count()),
-          int(hms.minutes().count()),
-          int(hms.seconds().count()),
-          int(hms.subseconds().count())};
-}
-
-}  // namespace
-
 void DeviceClock::Set(const platform::LocalTime& time, int64_t atUs) {
-  wallMs_ = ToWallMs(time);
+  wallMs_ = platform::WallMsFromLocal(time);
   setAtUs_ = atUs;
 }
 
-platform::LocalTime DeviceClock::At(int64_t atUs) const { return FromWallMs(wallMs_ + (atUs - setAtUs_) / 1000); }
+platform::LocalTime DeviceClock::At(int64_t atUs) const {
+  return platform::LocalFromWallMs(wallMs_ + (atUs - setAtUs_) / 1000);
+}
 
 Time7 EncodeTime7(const platform::LocalTime& time) {
   const int ms = time.Second * 1000 + time.Millisecond;

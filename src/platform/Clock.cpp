@@ -6,12 +6,10 @@
 
 namespace platform {
 
-namespace {
-
 using std::chrono::days;
 using std::chrono::milliseconds;
 
-LocalTime FromWallMs(int64_t wallMs) {
+LocalTime LocalFromWallMs(int64_t wallMs) {
   const std::chrono::sys_time<milliseconds> t{milliseconds{wallMs}};
   const auto day = std::chrono::floor<days>(t);
   const std::chrono::year_month_day ymd{day};
@@ -25,15 +23,13 @@ LocalTime FromWallMs(int64_t wallMs) {
           int(hms.subseconds().count())};
 }
 
-int64_t ToWallMs(const LocalTime& t) {
+int64_t WallMsFromLocal(const LocalTime& t) {
   const std::chrono::year_month_day ymd{std::chrono::year{t.Year}, std::chrono::month(unsigned(t.Month)),
                                         std::chrono::day(unsigned(t.Day))};
   const auto day = std::chrono::sys_days{ymd}.time_since_epoch();
   return std::chrono::duration_cast<milliseconds>(day).count() +
          ((t.Hour * 60 + t.Minute) * 60 + t.Second) * int64_t{1000} + t.Millisecond;
 }
-
-}  // namespace
 
 int64_t RealClock::NowUs() const {
   using namespace std::chrono;
@@ -55,9 +51,9 @@ void RealClock::SleepUntilUs(int64_t deadlineUs) {
   if (waitUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
 }
 
-VirtualClock::VirtualClock(LocalTime start) : startWallMs_(ToWallMs(start)) {}
+VirtualClock::VirtualClock(LocalTime start) : startWallMs_(WallMsFromLocal(start)) {}
 
-LocalTime VirtualClock::Local() const { return FromWallMs(startWallMs_ + nowUs_ / 1000); }
+LocalTime VirtualClock::Local() const { return LocalFromWallMs(startWallMs_ + nowUs_ / 1000); }
 
 void VirtualClock::SleepUntilUs(int64_t deadlineUs) {
   if (deadlineUs > nowUs_) nowUs_ = deadlineUs;

@@ -17,6 +17,10 @@ struct LocalTime {
   int Millisecond = 0;
 };
 
+// A local date and time as milliseconds since 1970-01-01 00:00 of the same calendar, and back.
+int64_t WallMsFromLocal(const LocalTime& time);
+LocalTime LocalFromWallMs(int64_t wallMs);
+
 class Clock {
  public:
   virtual ~Clock() = default;
