@@ -10,6 +10,7 @@
 #include "ui/fltk/MessageBox.h"
 #include "ui/fltk/SaveFileDialog.h"
 #include "ui/fltk/WindowIcon.h"
+#include "ui/fltk/WindowTitle.h"
 
 namespace ui {
 
@@ -40,6 +41,7 @@ void FltkBackend::ShowForm(Form& form) {
   else
     window->clear_modal_states();
   window->show();
+  fltk::WriteTitleForX(*window);
   window->FocusActiveControl();
 }
 

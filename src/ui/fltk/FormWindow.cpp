@@ -6,6 +6,7 @@
 #include "ui/Application.h"
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/Keys.h"
+#include "ui/fltk/WindowTitle.h"
 
 namespace ui::fltk {
 
@@ -70,7 +71,10 @@ void FormWindow::FocusActiveControl() {
 
 void FormWindow::ControlChanged(Control& control) {
   if (&control == &form_) {
-    if (!label() || form_.Caption() != label()) copy_label(form_.Caption().c_str());
+    if (!label() || form_.Caption() != label()) {
+      copy_label(form_.Caption().c_str());
+      WriteTitleForX(*this);
+    }
     return;
   }
   ControlView* view = ControlView::Of(control);

@@ -8,6 +8,7 @@
 #include "ui/fltk/Labels.h"
 #include "ui/fltk/Look.h"
 #include "ui/fltk/MessageIcon.h"
+#include "ui/fltk/WindowTitle.h"
 
 namespace ui::fltk {
 
@@ -138,6 +139,7 @@ ModalResult RunMessageBox(Application& app, const MessageBoxSpec& spec, Fl_Windo
   MessageWindow window(spec, std::move(choices));
   CentreOn(window, owner);
   window.show();
+  WriteTitleForX(window);
   // The box's own loop processes messages as the application's loop does: the model's
   // timers tick on while it waits for an answer.
   while (window.Result() == ModalResult::None && window.shown()) app.HandleMessage();

@@ -1,0 +1,144 @@
+# shellcheck shell=bash
+# A private X session for driving mv90cfg: its own Xvfb display, an mv90sim line, the program
+# in a working folder of its own, and xdotool helpers. Sourced by the window test and the
+# poll benchmark. Everything started here is ended by gui_cleanup (set as the EXIT trap).
+
+# Set here for the scripts that source this file: the working folder, the simulated port,
+# the program's process id, its trace file and the moment it was launched.
+# shellcheck disable=SC2034
+GUI_PIDS=() GUI_WORK="" GUI_PORT="" GUI_CFG_PID="" GUI_TRACE="" GUI_LAUNCH_NS=0
+
+gui_fail() {
+  echo "FAIL: $*" >&2
+  local log
+  for log in "$GUI_WORK"/cfg.log "$GUI_WORK"/sim.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log"):" >&2; tail -n 20 "$log" >&2; }
+  done
+  exit 1
+}
+
+gui_cleanup() {
+  local i
+  for ((i = ${#GUI_PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${GUI_PIDS[i]}" 2>/dev/null || true
+    wait "${GUI_PIDS[i]}" 2>/dev/null || true
+  done
+  GUI_PIDS=()
+  [ -n "$GUI_WORK" ] && rm -rf "$GUI_WORK"
+  GUI_WORK=""
+}
+
+# Runs "$@" every 20 ms until it succeeds, for at most $1 seconds; false on time-out.
+gui_retry() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.02
+  done
+}
+
+# Starts Xvfb on a free display and exports DISPLAY. A display number given to Xvfb is taken
+# under its lock file, so two servers never share it: a server that finds its number taken
+# exits, and the next number is tried. Xvfb writes the number to fd 3 once it accepts clients.
+gui_start_xvfb() {
+  GUI_WORK=$(mktemp -d)
+  local number=$((100 + RANDOM % 800)) pid
+  for _ in {1..10}; do
+    Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$GUI_WORK/display" 2>"$GUI_WORK/xvfb.log" &
+    pid=$!
+    GUI_PIDS+=("$pid")
+    xvfb_settled() { [ -s "$GUI_WORK/display" ] || ! kill -0 "$pid" 2>/dev/null; }
+    gui_retry 10 xvfb_settled || gui_fail "Xvfb did not start: $(cat "$GUI_WORK/xvfb.log")"
+    if [ -s "$GUI_WORK/display" ] && kill -0 "$pid" 2>/dev/null; then
+      export DISPLAY=":$number"
+      return
+    fi
+    number=$((number + 1))
+  done
+  gui_fail "Xvfb found no free display: $(cat "$GUI_WORK/xvfb.log")"
+}
+
+# Starts mv90sim with the given options on one pseudo-terminal; sets GUI_PORT to its path.
+gui_start_sim() {
+  local sim=$1
+  shift
+  "$sim" "$@" >"$GUI_WORK/ports" 2>"$GUI_WORK/sim.log" &
+  GUI_PIDS+=("$!")
+  gui_retry 10 test -s "$GUI_WORK/ports" || gui_fail "mv90sim did not start: $(cat "$GUI_WORK/sim.log")"
+  GUI_PORT=$(head -n1 "$GUI_WORK/ports")
+}
+
+# Starts mv90cfg in $GUI_WORK/run with the simulated port listed; sets GUI_CFG_PID and
+# GUI_LAUNCH_NS (the moment it was launched, in nanoseconds).
+gui_start_cfg() {
+  mkdir -p "$GUI_WORK/run"
+  GUI_TRACE="$GUI_WORK/run/io_debug.txt"
+  GUI_LAUNCH_NS=$(date +%s%N)
+  (cd "$GUI_WORK/run" && MV90_PORTS="$GUI_PORT" exec "$1" >"$GUI_WORK/cfg.log" 2>&1) &
+  GUI_CFG_PID=$!
+  GUI_PIDS+=("$GUI_CFG_PID")
+}
+
+# The id of the mapped window whose title matches the regular expression $1, if any.
+gui_find() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1
+}
+
+gui_found() { [ -n "$(gui_find "$1")" ]; }
+gui_not_found() { [ -z "$(gui_find "$1")" ]; }
+
+# Waits for the window titled $1 to be mapped and prints its id.
+gui_wait_window() {
+  gui_retry "${2:-10}" gui_found "$1" || gui_fail "no window titled '$1' appeared"
+  gui_find "$1"
+}
+
+gui_wait_gone() {
+  gui_retry "${2:-10}" gui_not_found "$1" || gui_fail "the window titled '$1' did not close"
+}
+
+# Clicks at x,y inside the client area of window $1.
+gui_click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# Presses keys with the pointer over window $1, so that they go to it (no window manager).
+gui_keys() {
+  local window=$1
+  shift
+  xdotool mousemove --window "$window" 5 5 key "$@"
+}
+
+# "X Y W H": the window's place on the screen and the size of its client area.
+gui_geometry() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN  # set by the eval
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+
+gui_file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# For each box "NAME X Y W H" given after the screenshot $1, prints "NAME N": the number of
+# dark pixels inside the box, 3 pixels in from its edges (its frame left out).
+gui_dark_pixels() {
+  local shot=$1
+  shift
+  convert "$shot" -colorspace Gray -threshold 50% -compress none pbm:- |
+    awk -v boxes="$(printf '%s\n' "$@")" '
+      NR == 1 { next }
+      NR == 2 { width = $1; next }
+      { for (i = 1; i <= NF; i++) { if ($i == 1) dark[p] = 1; p++ } }
+      END {
+        n = split(boxes, list, "\n")
+        for (b = 1; b <= n; b++) {
+          split(list[b], f, " ")
+          count = 0
+          for (y = f[3] + 3; y < f[3] + f[5] - 3; y++)
+            for (x = f[2] + 3; x < f[2] + f[4] - 3; x++)
+              if ((y * width + x) in dark) count++
+          print f[1], count
+        }
+      }'
+}
