@@ -153,8 +153,8 @@ const DisplayCase DisplayCases[] = {
 class CutsDisplay : public CutsDialog, public ::testing::WithParamInterface<std::tuple<DisplayCase, int>> {};
 
 TEST_P(CutsDisplay, ReadShowsTheStoredSnapshotInTheBoxesOfTheType) {
-  const auto& [c, protocol] = GetParam();
-  const sim::Instrument& in = AddInstrument(c.Type, c.Version, protocol);
+  const auto& c = std::get<0>(GetParam());
+  const sim::Instrument& in = AddInstrument(c.Type, c.Version, std::get<1>(GetParam()));
   RunDialog([&](TFormCuts& d) {
     d.SpinEditNumCuts.SetValue(17);
     Press(d.ButtonReadCuts);

@@ -1,0 +1,52 @@
+// The whole program headless on the virtual clock for one fuzz input: the main window with
+// its one port "COM1", a simulated line whose far end answers each request with the next
+// reply of the input, and the watch on what the program reads. The process works in a
+// scratch directory of its own, where the trace file and the sample files go.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+
+#include "FuzzInput.h"
+#include "RecordingOpener.h"
+#include "ScriptPeer.h"
+#include "link/MainState.h"
+#include "platform/Clock.h"
+#include "platform/PortList.h"
+#include "platform/SimulatedLine.h"
+#include "shell/FormMain.h"
+#include "ui/Application.h"
+#include "ui/headless/HeadlessBackend.h"
+
+namespace fuzz {
+
+// Created on first use, removed when the process ends.
+const std::filesystem::path& ScratchDirectory();
+
+inline constexpr uint8_t KnownTypes[] = {'A', 'B', 'C', 'K', 'P', 'T', 'a', 'b'};
+// A set-up byte as a device type: mostly one of the eight known codes, now and then
+// another byte, which the program must survive as well.
+uint8_t DeviceTypeFrom(uint8_t b);
+
+class World {
+ public:
+  World(std::deque<Reply> replies, bool modbus);
+
+  serial::Exchange& Link() { return form.Link(); }
+  // The address the last request went to.
+  uint8_t LastRequestAddress() const;
+
+  const std::filesystem::path& Scratch = ScratchDirectory();  // before the trace file is made
+  bool Modbus;
+  platform::VirtualClock clock;
+  ui::HeadlessBackend backend{clock};
+  ui::Application app{clock, backend};
+  platform::SimulatedLine line{clock};
+  platform::SimulatedPortOpener lines;
+  RecordingOpener opener{lines};
+  ScriptPeer peer;
+  serial::MainState state;
+  shell::TFormMain form;
+};
+
+}  // namespace fuzz
