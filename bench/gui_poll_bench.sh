@@ -2,6 +2,9 @@
 # mv90cfg polling an MV94 at 115200 baud for 30 s under Xvfb: the time from launch to the
 # main window mapped, the CPU time used while polling as a share of one core, and the
 # resident memory after the poll. Exits non-zero when one of them breaks its limit.
+# For scale, the same run then measures its peer: mv90ctl, the same program without a
+# window, polling its own simulated MV94 at 115200 baud for as long; both are also given per
+# exchange (frames sent, counted in each trace file), so the window's own share shows.
 # Usage: gui_poll_bench.sh [BUILD_DIR] (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -32,10 +35,13 @@ gui_click "$main" 343 10
 trace_grows() { [ "$(gui_file_size "$GUI_TRACE")" -gt 0 ]; }
 gui_retry 5 trace_grows || gui_fail "the poll did not begin"
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GUI_CFG_PID/stat"; }
-ticks0=$(cpu_ticks)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+sent_frames() { grep -c -- '--> ' "$1" 2>/dev/null || true; }
+ticks0=$(cpu_ticks "$GUI_CFG_PID")
+frames0=$(sent_frames "$GUI_TRACE")
 sleep "$poll_seconds"
-ticks1=$(cpu_ticks)
+ticks1=$(cpu_ticks "$GUI_CFG_PID")
+frames1=$(sent_frames "$GUI_TRACE")
 rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$GUI_CFG_PID/status")
 gui_not_found '^Прибор не найден$' || gui_fail "the MV94 at 115200 baud did not answer (was 115200 selected?)"
 # The trace is written in 128-byte pieces and emptied at its size limit: still polling when
@@ -44,11 +50,36 @@ trace_size=$(gui_file_size "$GUI_TRACE")
 trace_moves() { [ "$(gui_file_size "$GUI_TRACE")" != "$trace_size" ]; }
 gui_retry 2 trace_moves || gui_fail "the poll had stopped by the end of the $poll_seconds s"
 
-cpu_percent=$(awk -v t=$((ticks1 - ticks0)) -v hz="$(getconf CLK_TCK)" -v s="$poll_seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }')
+hz=$(getconf CLK_TCK)
+share() { awk -v t="$1" -v hz="$hz" -v s="$poll_seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+per_exchange_us() { awk -v t="$1" -v hz="$hz" -v n="$2" 'BEGIN { printf "%.0f", (n > 0 ? 1e6 * t / hz / n : 0) }'; }
+cpu_percent=$(share $((ticks1 - ticks0)))
+cfg_us=$(per_exchange_us $((ticks1 - ticks0)) $((frames1 - frames0)))
+
+# The peer: mv90ctl against a simulated MV94 of its own, for the same time.
+mkdir -p "$GUI_WORK/peer"
+"$build/mv90sim" --device K:1:0:ft12:115200 >"$GUI_WORK/peer/ports" 2>/dev/null &
+GUI_PIDS+=("$!")
+gui_retry 10 test -s "$GUI_WORK/peer/ports" || gui_fail "the peer's mv90sim did not start"
+(cd "$GUI_WORK/peer" && exec "$build/mv90ctl" --port "$(head -n1 ports)" --baud 115200 poll --passes 1000000 \
+  >/dev/null 2>&1) &
+peer=$!
+GUI_PIDS+=("$peer")
+sleep 2
+kill -0 "$peer" 2>/dev/null || gui_fail "the peer mv90ctl did not poll"
+peer_ticks0=$(cpu_ticks "$peer")
+peer_frames0=$(sent_frames "$GUI_WORK/peer/io_debug.txt")
+sleep "$poll_seconds"
+peer_ticks1=$(cpu_ticks "$peer")
+peer_frames1=$(sent_frames "$GUI_WORK/peer/io_debug.txt")
+peer_percent=$(share $((peer_ticks1 - peer_ticks0)))
+peer_us=$(per_exchange_us $((peer_ticks1 - peer_ticks0)) $((peer_frames1 - peer_frames0)))
 rss_mb=$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f", k / 1024 }')
 echo "window mapped after launch: $map_ms ms (limit $limit_map_ms ms)"
 echo "CPU while polling at 115200 baud for $poll_seconds s: $cpu_percent % of one core (limit $limit_cpu_percent %)"
 echo "resident memory after the poll: $rss_mb MB (limit $limit_rss_mb MB)"
+echo "per exchange: mv90cfg $cfg_us us CPU over $((frames1 - frames0)) frames;" \
+  "peer mv90ctl (no window) $peer_us us over $((peer_frames1 - peer_frames0)) frames, $peer_percent % of one core"
 
 broken=0
 [ "$map_ms" -lt "$limit_map_ms" ] || { echo "LIMIT BROKEN: start to window mapped" >&2; broken=1; }
