@@ -62,9 +62,7 @@ std::vector<std::string> SystemDevices(const std::string& sysClassTty) {
     if (IsRealDevice(entry.path())) names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end(), NaturalLess);
-  std::vector<std::string> paths;
-  for (const auto& name : names) paths.push_back("/dev/" + name);
-  return paths;
+  return names;
 }
 
 }  // namespace
@@ -77,11 +75,17 @@ PortChoice ChooseSpoolerPorts(const std::vector<std::string>& spoolerNames) {
   return WithSelection(std::move(items));
 }
 
+std::string PortItemName(const std::string& path) {
+  static const std::string devices = "/dev/";
+  return path.compare(0, devices.size(), devices) == 0 ? path.substr(devices.size()) : path;
+}
+
 PortChoice ListLinuxPorts(const std::string& sysClassTty, const char* mv90Ports) {
   std::vector<std::string> items = SystemDevices(sysClassTty);
   std::istringstream extra(mv90Ports != nullptr ? mv90Ports : "");
   for (std::string path; std::getline(extra, path, ':');) {
-    if (!path.empty() && std::find(items.begin(), items.end(), path) == items.end()) items.push_back(path);
+    const std::string item = PortItemName(path);
+    if (!item.empty() && std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
   }
   return WithSelection(std::move(items));
 }

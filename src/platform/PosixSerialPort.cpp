@@ -124,7 +124,9 @@ int PosixSerialPort::BytesWaiting() {
 }
 
 std::unique_ptr<SerialPort> PosixPortOpener::Open(const std::string& name) {
-  const int fd = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // A port is listed by its name under /dev (see ListLinuxPorts), a path elsewhere as it is.
+  const std::string path = !name.empty() && name.front() != '/' ? "/dev/" + name : name;
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
     close(fd);

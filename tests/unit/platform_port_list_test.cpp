@@ -68,8 +68,7 @@ TEST_F(PlatformLinuxPorts, ListsRealDevicesInNaturalOrderThenTheNamedPorts) {
   Entry("ttyACM0", true);
 
   const platform::PortChoice choice = platform::ListLinuxPorts(tty_.string(), "/tmp/sim::/dev/ttyUSB9:/tmp/b");
-  EXPECT_EQ(choice.Items, (Items{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10", "/dev/ttyUSB9",
-                                 "/dev/ttyUSB10", "/tmp/sim", "/tmp/b"}));
+  EXPECT_EQ(choice.Items, (Items{"ttyACM0", "ttyS0", "ttyS2", "ttyS10", "ttyUSB9", "ttyUSB10", "/tmp/sim", "/tmp/b"}));
   EXPECT_EQ(choice.Selected, 1);
 }
 
@@ -84,6 +83,7 @@ TEST_F(PlatformLinuxPorts, WithoutDevicesOnlyTheNamedPortsAreListed) {
       {"/tmp/sim", {"/tmp/sim"}, -1},
       {"/tmp/a:/tmp/b", {"/tmp/a", "/tmp/b"}, 1},
       {"/tmp/a:/tmp/a:", {"/tmp/a"}, -1},
+      {"/dev/pts/3:/tmp/b", {"pts/3", "/tmp/b"}, 1},
   };
   for (const auto& c : cases) {
     const platform::PortChoice choice = platform::ListLinuxPorts((root_ / "missing").string(), c.Mv90Ports);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/PortList.h"
 #include "platform/PosixSerialPort.h"
 
 namespace {
@@ -172,6 +173,13 @@ TEST_F(PlatformPosixSerial, WhatIsNoTerminalDoesNotOpen) {
 }  // namespace
 
 namespace {
+
+TEST_F(PlatformPosixSerial, PortListedByItsNameUnderDevOpens) {
+  port_.reset();
+  ASSERT_EQ(path_.rfind("/dev/", 0), 0u);
+  port_ = opener_.Open(platform::PortItemName(path_));
+  EXPECT_NE(port_, nullptr) << platform::PortItemName(path_);
+}
 
 TEST_F(PlatformPosixSerial, ReopenedPortStartsWithAnEmptyInputQueue) {
   const Bytes stale{0xE5};

@@ -27,18 +27,20 @@ void PrintMessageBox(const ui::MessageBoxSpec& box) {
 void SelectConnection(shell::TFormMain& form, const app::CtlOptions& o) {
   if (o.Port) {
     ui::ComboBox& ports = form.ComboBoxNumCom;
+    const std::string item = platform::PortItemName(*o.Port);
     int index = -1;
     for (size_t i = 0; i < ports.Items().size(); ++i)
-      if (ports.Items()[i] == *o.Port) index = int(i);
+      if (ports.Items()[i] == item) index = int(i);
     if (index < 0) {
-      ports.AddItem(*o.Port);
+      ports.AddItem(item);
       index = int(ports.Items().size()) - 1;
     }
     ports.SetItemIndex(index);
   }
   if (o.Baud) {
     const auto& items = form.ComboBoxBaudRate.Items();
-    form.ComboBoxBaudRate.SetItemIndex(int(std::find(items.begin(), items.end(), std::to_string(*o.Baud)) - items.begin()));
+    form.ComboBoxBaudRate.SetItemIndex(
+        int(std::find(items.begin(), items.end(), std::to_string(*o.Baud)) - items.begin()));
   }
   if (o.Address) form.SpinEditAdr.SetValue(*o.Address);
   if (o.Protocol) form.ComboBoxProtocol.SetItemIndex(*o.Protocol == "ft12" ? 0 : 1);
