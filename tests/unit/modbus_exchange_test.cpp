@@ -25,6 +25,7 @@
 #include "modbus/ModbusRegisters.h"
 #include "platform/Clock.h"
 #include "platform/SimulatedLine.h"
+#include "support/LinkFixture.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -146,45 +147,18 @@ class RecordingPanel final : public serial::Panel {
   platform::Clock& clock_;
 };
 
-class ModbusOverLine : public testing::Test {
+// The exchange world with the scripted instrument on its line, at address 1 over Modbus.
+class ModbusOverLine : public testing_support::LinkFixture {
  protected:
-  platform::VirtualClock clock;
-  ui::HeadlessBackend backend{clock};
-  ui::Application app{clock, backend};
-  ui::Form form{app, "FormMain", 700, 500};
-  ui::ComboBox ComboBoxNumCom{&form, "ComboBoxNumCom", 0, 0, 66, 21};
-  ui::ComboBox ComboBoxBaudRate{&form, "ComboBoxBaudRate", 67, 0, 68, 21};
-  ui::ComboBox ComboBoxProtocol{&form, "ComboBoxProtocol", 202, 0, 81, 21};
-  ui::SpinEdit SpinEditAdr{&form, "SpinEditAdr", 136, 0, 66, 22};
-  ui::ProgressBar ProgressBar1{&form, "ProgressBar1", 0, 480, 700, 16};
-  ui::SpeedButton SpeedButtonStop{&form, "SpeedButtonStop", 366, 0, 53, 20};
-  ui::Timer Timer1{app};
-  platform::SimulatedLine line{clock};
-  platform::SimulatedPortOpener opener;
-  serial::TraceFile trace{clock};
-  serial::MainState state;
-  serial::Exchange exchange{
-      state,
-      {ComboBoxNumCom, ComboBoxBaudRate, ComboBoxProtocol, SpinEditAdr, Timer1, ProgressBar1, SpeedButtonStop},
-      opener,
-      trace,
-      app};
   ScriptedInstrument instrument{line};
   RecordingPanel panel{clock};
 
   void SetUp() override {
-    ComboBoxNumCom.SetItems({"COM1"});
-    ComboBoxNumCom.SetItemIndex(0);
-    ComboBoxBaudRate.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
-    ComboBoxBaudRate.SetItemIndex(4);
-    ComboBoxProtocol.SetItems({"FT1.2", "MODBUS"});
-    ComboBoxProtocol.SetItemIndex(1);
-    SpinEditAdr.MaxValue = 255;
-    SpinEditAdr.SetValue(1);
-    opener.Add("COM1", line);
-    trace.Create(testing::TempDir() + "modbus_io_debug.txt");
+    protocol.SetItemIndex(1);
+    address.MaxValue = 255;
+    address.SetValue(1);
     FillImage();
-    exchange.OpenPort();
+    link.OpenPort();
   }
 
   // Status 12 34; every float register r holds r + 0.5; the user text "MV90 ..." padded.
@@ -209,7 +183,7 @@ class ModbusOverLine : public testing::Test {
     state.ExchangeRunning = true;
     state.DeviceFound = true;
     backend.When([this] { return instrument.Requests.size() == 1; }, [this] { state.ExchangeRunning = false; });
-    modbus::ModbusPollCycle(exchange, panel);
+    modbus::ModbusPollCycle(link, panel);
   }
 };
 
@@ -217,7 +191,7 @@ class ModbusOverLine : public testing::Test {
 
 TEST_F(ModbusOverLine, SendAppendsTheCrcToTheFrameOnTheLine) {
   modbus::FloatWrite(state, 1, modbus::RegisterKt, 100.0f);
-  modbus::ModbusSend(exchange);
+  modbus::ModbusSend(link);
   ASSERT_EQ(line.Writes().size(), 1u);
   EXPECT_EQ(line.Writes()[0].Bytes,
             (Bytes{0x01, 0x10, 0x00, 0x64, 0x00, 0x02, 0x04, 0x00, 0x00, 0xC8, 0x42, 0x23, 0x85}));
@@ -239,7 +213,7 @@ TEST_F(ModbusOverLine, ReceiveKeepsTheFrameLengthOnlyWhenItsCrcIsGood) {
   for (const auto& c : cases) {
     instrument.Canned[10] = c.Reply;
     modbus::ReadInputRegisters(state, 1, 10, 1);
-    modbus::ModbusRoundTrip(exchange);
+    modbus::ModbusRoundTrip(link);
     EXPECT_EQ(state.RxCount, c.RxCount) << c.Name;
     // A refused frame stays in RxBuffer.
     EXPECT_EQ(Bytes(state.RxBuffer.begin(), state.RxBuffer.begin() + c.Reply.size()), c.Reply) << c.Name;
@@ -250,12 +224,12 @@ TEST_F(ModbusOverLine, ReceiveKeepsTheFrameLengthOnlyWhenItsCrcIsGood) {
 
 TEST_F(ModbusOverLine, IdentifySendsRegisterTenCountOneToTheAddress) {
   instrument.Canned[10] = {0x01, 0x04, 0x02, 0x62, 0x03, 0xD0, 0x51};
-  EXPECT_TRUE(modbus::ModbusIdentifyRequest(exchange, 1));
+  EXPECT_TRUE(modbus::ModbusIdentifyRequest(link, 1));
   EXPECT_EQ(line.Writes().at(0).Bytes, (Bytes{0x01, 0x04, 0x00, 0x0A, 0x00, 0x01, 0x11, 0xC8}));
   EXPECT_EQ(state.DeviceType, 'b');
   EXPECT_EQ(state.DeviceVersion, 3);
 
-  modbus::ModbusIdentifyRequest(exchange, 0xF0);
+  modbus::ModbusIdentifyRequest(link, 0xF0);
   EXPECT_EQ(line.Writes().at(1).Bytes.at(0), 0xF0);
 }
 
@@ -283,7 +257,7 @@ TEST_F(ModbusOverLine, IdentifyTakesTypeAndVersionOnlyFromAWholeGoodReply) {
       instrument.Canned[10] = *c.Reply;
     else
       instrument.Silent.insert(10);
-    EXPECT_EQ(modbus::ModbusIdentifyRequest(exchange, 1), c.Accepted) << c.Name;
+    EXPECT_EQ(modbus::ModbusIdentifyRequest(link, 1), c.Accepted) << c.Name;
     EXPECT_EQ(state.DeviceType, c.Type) << c.Name;
     EXPECT_EQ(state.DeviceVersion, c.Version) << c.Name;
   }
@@ -293,7 +267,7 @@ TEST_F(ModbusOverLine, IdentifyAcceptsExactlyTheEightTypeCodes) {
   for (int code = 0; code < 256; ++code) {
     instrument.Canned[10] = WithCrc({0x01, 0x04, 0x02, uint8_t(code), 0x07});
     const bool known = std::string_view("ABCKPTab").find(char(code)) != std::string_view::npos;
-    EXPECT_EQ(modbus::ModbusIdentifyRequest(exchange, 1), known) << code;
+    EXPECT_EQ(modbus::ModbusIdentifyRequest(link, 1), known) << code;
     EXPECT_EQ(state.DeviceType, code);
   }
 }
@@ -365,7 +339,7 @@ TEST_F(ModbusOverLine, StopWhileStepOneIsAwaitedStillSendsTheRestOfThePass) {
                  stoppedBeforeFirstReply = panel.Calls.empty();
                  state.ExchangeRunning = false;
                });
-  modbus::ModbusPollCycle(exchange, panel);
+  modbus::ModbusPollCycle(link, panel);
   EXPECT_TRUE(stoppedBeforeFirstReply);
   EXPECT_EQ(instrument.Requests, PassRequests({32, 40}));
   EXPECT_EQ(line.Writes().size(), 7u);
@@ -374,7 +348,7 @@ TEST_F(ModbusOverLine, StopWhileStepOneIsAwaitedStillSendsTheRestOfThePass) {
 
 TEST_F(ModbusOverLine, EveryRequestReadsTheAddressBoxAnew) {
   state.DeviceType = 'A';
-  backend.When([this] { return instrument.Requests.size() == 2; }, [this] { SpinEditAdr.SetValue(7); });
+  backend.When([this] { return instrument.Requests.size() == 2; }, [this] { address.SetValue(7); });
   RunOnePass();
   std::vector<uint8_t> addresses;
   for (const Request& r : instrument.Requests) addresses.push_back(r.Address);
@@ -383,7 +357,7 @@ TEST_F(ModbusOverLine, EveryRequestReadsTheAddressBoxAnew) {
 
 TEST_F(ModbusOverLine, UserTextIsAwaitedTwoHundredMillisecondsAfterItsSend) {
   state.DeviceType = 'A';
-  modbus::ModbusPollUserText(exchange, panel);
+  modbus::ModbusPollUserText(link, panel);
   ASSERT_EQ(line.Writes().size(), 1u);
   // Sending 12 bytes at 19200 baud pauses 10 ms; then 200 ms; then the reply, long since
   // complete, is seen at the first 9 ms tick and confirmed at the second.
@@ -415,14 +389,14 @@ TEST_F(ModbusOverLine, UserTextIsShownOnlyFromAWholeGoodReply) {
       {"no reply", std::nullopt, false},
   };
   for (const auto& c : cases) {
-    modbus::ModbusPollUserText(exchange, panel);  // a good text first, so RxBuffer holds one
+    modbus::ModbusPollUserText(link, panel);  // a good text first, so RxBuffer holds one
     panel.Calls.clear();
     instrument.Silent.clear();
     if (c.Reply)
       instrument.Canned[201] = *c.Reply;
     else
       instrument.Silent.insert(201);
-    modbus::ModbusPollUserText(exchange, panel);
+    modbus::ModbusPollUserText(link, panel);
     const std::vector<std::string> expected{"Text " + std::string(32, 'x')};
     EXPECT_EQ(panel.Calls, c.Shown ? expected : std::vector<std::string>{}) << c.Name;
     instrument.Canned.erase(201);
@@ -464,7 +438,7 @@ class ModbusPollFault : public ModbusOverLine, public testing::WithParamInterfac
 TEST_P(ModbusPollFault, ChangesNoneOfTheStepsBoxes) {
   const FaultCase& c = GetParam();
   state.DeviceType = 'K';
-  modbus::ModbusPollMeasurements(exchange, panel);
+  modbus::ModbusPollMeasurements(link, panel);
   const std::vector<std::string> good = panel.Calls;
   std::vector<std::string> expected;
   for (const std::string& call : good)
@@ -489,7 +463,7 @@ TEST_P(ModbusPollFault, ChangesNoneOfTheStepsBoxes) {
       instrument.Canned[c.Start] = *f.Reply;
     else
       instrument.Silent.insert(c.Start);
-    modbus::ModbusPollMeasurements(exchange, panel);
+    modbus::ModbusPollMeasurements(link, panel);
     EXPECT_EQ(panel.Calls, expected) << f.Kind;
   }
 }
