@@ -1,6 +1,7 @@
 #include "ui/fltk/FltkBackend.h"
 
 #include <climits>
+#include <utility>
 
 #include "ui/Application.h"
 #include "ui/fltk/Display.h"
@@ -59,15 +60,31 @@ void FltkBackend::FormDestroyed(Form& form) {
   Fl::delete_widget(window);
 }
 
-void FltkBackend::PumpInput(Application&) { Fl::check(); }
+// Fl::check selects, flushes and reads the X connection even when nothing is pending, and
+// the reply timer pumps several times an exchange: Fl::ready answers from FLTK's queue, its
+// due time-outs and one select, so the check runs only when it has work. A bounded wait has
+// just dispatched whatever arrived, and FLTK runs the time-outs that fell due meanwhile at the
+// start of its next wait or check, which the model's near deadline brings: the pump right
+// after such a wait has nothing to do.
+void FltkBackend::PumpInput(Application&) {
+  if (std::exchange(waitedBounded_, false)) return;
+  fltk::OpenDisplay();
+  if (Fl::ready())
+    Fl::check();
+  else if (Fl::damage())
+    Fl::flush();
+}
 
 void FltkBackend::WaitForInput(Application&, int64_t deadlineUs) {
+  waitedBounded_ = false;
   if (deadlineUs == INT64_MAX) {
     Fl::wait(1e20);  // FLTK's "forever": blocks until an event arrives
     return;
   }
   const int64_t waitUs = deadlineUs - clock_.NowUs();
-  if (waitUs > 0) Fl::wait(double(waitUs) / 1e6);
+  if (waitUs <= 0) return;
+  Fl::wait(double(waitUs) / 1e6);
+  waitedBounded_ = true;
 }
 
 ModalResult FltkBackend::ShowMessageBox(Application& app, const MessageBoxSpec& spec) {

@@ -36,6 +36,8 @@ class FltkBackend final : public Backend {
   platform::Clock& clock_;
   // Owned by FLTK; a destroyed form's window is handed to Fl::delete_widget.
   std::map<const Form*, fltk::FormWindow*> windows_;
+  // The last wait was bounded and ran Fl::wait: the next pump is skipped.
+  bool waitedBounded_ = false;
 };
 
 }  // namespace ui
