@@ -230,6 +230,25 @@ TEST_F(FltkWidgets, ModalFormRunsUntilItsButtonSetsTheResult) {
   EXPECT_EQ(Fl::modal(), nullptr);
 }
 
+// The pump skips FLTK's check when no input is pending: a change made from code must still
+// be drawn by the next pump, also when the pump right after a bounded wait is skipped.
+TEST_F(FltkWidgets, PumpDrawsChangesWithNoInputPending) {
+  window->show();
+  for (int i = 0; i < 200 && (Fl::damage() || Fl::ready()); ++i) Fl::wait(0.01);  // mapped and drawn
+  ASSERT_FALSE(Fl::ready());
+  for (bool afterWait : {false, true}) {
+    form.Input.SetText(afterWait ? "after a wait" : "changed");
+    ASSERT_NE(Fl::damage(), 0);
+    if (afterWait) {
+      backend.WaitForInput(app, clock.NowUs() + 1000);
+      form.Input.SetText("changed again");
+      backend.PumpInput(app);
+    }
+    backend.PumpInput(app);
+    EXPECT_EQ(Fl::damage(), 0) << (afterWait ? "after a wait" : "no wait");
+  }
+}
+
 // Any X event may end a wait early (the loop waits again); what matters is that the loop
 // sleeps instead of spinning until the deadline.
 TEST_F(FltkWidgets, WaitSleepsUntilTheDeadline) {
