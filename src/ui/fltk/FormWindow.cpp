@@ -27,13 +27,32 @@ FormWindow::~FormWindow() = default;
 
 void FormWindow::BuildViews() { Build(form_, *this); }
 
-// Children are created in their tab order, which is the order FLTK moves the focus in.
-void FormWindow::Build(Control& parent, Fl_Group& container) {
+namespace {
+
+// The children of a control in their tab order; those with none set follow in creation order.
+std::vector<Control*> InTabOrder(const Control& parent) {
   std::vector<Control*> children = parent.Children();
   std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
     return (a->TabOrder() < 0 ? INT_MAX : a->TabOrder()) < (b->TabOrder() < 0 ? INT_MAX : b->TabOrder());
   });
-  for (Control* child : children) {
+  return children;
+}
+
+// Gives the focus to the first control under parent, in tab order, whose widget takes it.
+bool FocusFirst(const Control& parent) {
+  for (const Control* child : InTabOrder(parent)) {
+    ControlView* view = ControlView::Of(*child);
+    if (!view) continue;
+    if (view->Container() ? FocusFirst(*child) : view->Widget().take_focus() != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Children are created in their tab order, which is the order FLTK moves the focus in.
+void FormWindow::Build(Control& parent, Fl_Group& container) {
+  for (Control* child : InTabOrder(parent)) {
     ControlView* view = ControlView::Of(*child);
     if (!view) {
       auto made = MakeView(*child);
@@ -64,9 +83,11 @@ void FormWindow::PlaceOnScreen(Fl_Window* mainWindow) {
   position(std::max(0, x + (w - this->w()) / 2), std::max(0, y + (h - this->h()) / 2));
 }
 
+// A form with no active control starts, as on Windows, at the first control of its tab order
+// that takes the focus; without a focused widget the Tab key would move nowhere.
 void FormWindow::FocusActiveControl() {
-  if (!form_.ActiveControl) return;
-  if (ControlView* view = ControlView::Of(*form_.ActiveControl)) view->Widget().take_focus();
+  ControlView* view = form_.ActiveControl ? ControlView::Of(*form_.ActiveControl) : nullptr;
+  if (!view || !view->Widget().take_focus()) FocusFirst(form_);
 }
 
 void FormWindow::ControlChanged(Control& control) {

@@ -23,7 +23,7 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   // Puts the window where the form's position asks for, over the given main window when it
   // is to be centred on it.
   void PlaceOnScreen(Fl_Window* mainWindow);
-  // Moves the input focus to the form's active control.
+  // Moves the input focus to the form's active control, else to the first in tab order.
   void FocusActiveControl();
 
   void ControlChanged(Control& control) override;

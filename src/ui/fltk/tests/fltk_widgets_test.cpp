@@ -179,6 +179,57 @@ TEST_F(FltkWidgets, KeysReachTheFormFirstAndEscNeverClosesIt) {
   EXPECT_EQ(closes, 0);
 }
 
+class TabForm final : public Form {
+ public:
+  explicit TabForm(Application& app) : Form(app, "TabForm", 300, 200) {
+    First.SetTabOrder(0);
+    Second.SetTabOrder(1);
+    Spin.SetTabOrder(2);
+  }
+  Button Second{this, "Second", 10, 10, 75, 23};
+  GroupBox Group{this, "Group", 10, 40, 200, 60};
+  Edit Inner{&Group, "Inner", 10, 20, 100, 21};
+  SpinEdit Spin{this, "Spin", 10, 110, 66, 22};
+  Button First{this, "First", 10, 150, 75, 23};
+};
+
+// A form starts at its active control, else at the first control of its tab order that takes
+// the focus (without one, Tab moves nowhere); Tab follows the tab order, the spin edit being
+// one stop, and wraps round.
+TEST_F(FltkWidgets, FocusStartsInTabOrderAndTabFollowsIt) {
+  struct Case {
+    const char* name;
+    std::function<void(TabForm&)> setUp;
+    std::vector<std::string> stops;  // the focused control at show, then after each Tab
+  };
+  const std::vector<Case> cases = {
+      {"no active control", [](TabForm&) {}, {"First", "Second", "Spin", "Inner", "First"}},
+      {"first disabled", [](TabForm& f) { f.First.SetEnabled(false); }, {"Second", "Spin", "Inner", "Second"}},
+      {"active control", [](TabForm& f) { f.ActiveControl = &f.Inner; }, {"Inner", "First"}},
+  };
+  for (const Case& c : cases) {
+    TabForm tabs(app);
+    c.setUp(tabs);
+    auto tabWindow = std::make_unique<FormWindow>(tabs);
+    tabWindow->show();
+    tabWindow->FocusActiveControl();
+    const auto focused = [&]() -> std::string {
+      for (Control* control : {(Control*)&tabs.First, (Control*)&tabs.Second, (Control*)&tabs.Inner})
+        if (Fl::focus() == &WidgetOf(*control)) return control->Name();
+      return Fl::focus() && Fl::focus()->parent() == &WidgetOf(tabs.Spin) ? "Spin" : "none";
+    };
+    std::vector<std::string> stops{focused()};
+    for (size_t i = 1; i < c.stops.size(); ++i) {
+      SetKey(FL_Tab, "\t");
+      Fl::handle(FL_KEYBOARD, tabWindow.get());
+      stops.push_back(focused());
+    }
+    EXPECT_EQ(stops, c.stops) << c.name;
+    tabWindow->hide();
+    tabs.SetObserver(nullptr);
+  }
+}
+
 // Runs action once from FLTK's own timer, while a nested loop waits.
 void Later(double seconds, std::function<void()> action) {
   static std::function<void()> pending;
