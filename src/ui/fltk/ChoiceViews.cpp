@@ -63,11 +63,13 @@ class ChoiceView final : public ControlView {
 };
 
 // The edit field reports every change of its text; a pick from the menu selects the item.
+// The field is the only tab stop, as in a Windows combo box.
 class InputChoiceView final : public ControlView {
  public:
   explicit InputChoiceView(ComboBox& combo) : ControlView(combo, *new Fl_Input_Choice(0, 0, 0, 0)), combo_(combo) {
     Box().end();
     Box().resizable(nullptr);
+    Box().menubutton()->clear_visible_focus();
     Box().menubutton()->callback(Activated, this);
     Box().input()->callback(Activated, this);
     Box().input()->when(FL_WHEN_CHANGED);

@@ -185,17 +185,21 @@ class TabForm final : public Form {
     First.SetTabOrder(0);
     Second.SetTabOrder(1);
     Spin.SetTabOrder(2);
+    Combo.SetTabOrder(3);
+    Combo.Style = ComboStyle::DropDown;
+    Combo.SetItems({"Ia", "Ib"});
   }
   Button Second{this, "Second", 10, 10, 75, 23};
   GroupBox Group{this, "Group", 10, 40, 200, 60};
   Edit Inner{&Group, "Inner", 10, 20, 100, 21};
   SpinEdit Spin{this, "Spin", 10, 110, 66, 22};
+  ComboBox Combo{this, "Combo", 100, 110, 100, 21};  // with an edit field
   Button First{this, "First", 10, 150, 75, 23};
 };
 
 // A form starts at its active control, else at the first control of its tab order that takes
 // the focus (without one, Tab moves nowhere); Tab follows the tab order, the spin edit being
-// one stop, and wraps round.
+// one stop and so the combo box, and wraps round.
 TEST_F(FltkWidgets, FocusStartsInTabOrderAndTabFollowsIt) {
   struct Case {
     const char* name;
@@ -203,8 +207,8 @@ TEST_F(FltkWidgets, FocusStartsInTabOrderAndTabFollowsIt) {
     std::vector<std::string> stops;  // the focused control at show, then after each Tab
   };
   const std::vector<Case> cases = {
-      {"no active control", [](TabForm&) {}, {"First", "Second", "Spin", "Inner", "First"}},
-      {"first disabled", [](TabForm& f) { f.First.SetEnabled(false); }, {"Second", "Spin", "Inner", "Second"}},
+      {"no active control", [](TabForm&) {}, {"First", "Second", "Spin", "Combo", "Inner", "First"}},
+      {"first disabled", [](TabForm& f) { f.First.SetEnabled(false); }, {"Second", "Spin", "Combo", "Inner", "Second"}},
       {"active control", [](TabForm& f) { f.ActiveControl = &f.Inner; }, {"Inner", "First"}},
   };
   for (const Case& c : cases) {
@@ -216,7 +220,9 @@ TEST_F(FltkWidgets, FocusStartsInTabOrderAndTabFollowsIt) {
     const auto focused = [&]() -> std::string {
       for (Control* control : {(Control*)&tabs.First, (Control*)&tabs.Second, (Control*)&tabs.Inner})
         if (Fl::focus() == &WidgetOf(*control)) return control->Name();
-      return Fl::focus() && Fl::focus()->parent() == &WidgetOf(tabs.Spin) ? "Spin" : "none";
+      for (Control* control : {(Control*)&tabs.Spin, (Control*)&tabs.Combo})
+        if (Fl::focus() && Fl::focus()->parent() == &WidgetOf(*control)) return control->Name();
+      return "none";
     };
     std::vector<std::string> stops{focused()};
     for (size_t i = 1; i < c.stops.size(); ++i) {
