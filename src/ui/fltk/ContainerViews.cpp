@@ -1,5 +1,6 @@
 // Group boxes, panels and radio groups: FLTK groups that hold the widgets of their children
 // and keep them at fixed places when they move.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,10 +105,31 @@ class PanelView final : public ControlView {
   Panel& panel_;
 };
 
+class RadioGroupView;
+
+// A radio item whose arrow keys move the selection through its group.
+class RadioItem final : public Fl_Round_Button {
+ public:
+  explicit RadioItem(RadioGroupView& view) : Fl_Round_Button(0, 0, 0, 0), view_(view) { type(FL_RADIO_BUTTON); }
+  int handle(int event) override;
+
+ private:
+  RadioGroupView& view_;
+};
+
 // The items are round radio buttons inside the group's frame, laid out as Windows lays them.
+// As in a Windows radio group, the group is one tab stop, at its checked item, and the arrow
+// keys check the next or the previous item, round the group.
 class RadioGroupView final : public ControlView {
  public:
   explicit RadioGroupView(RadioGroup& radio) : ControlView(radio, *new FrameGroup), radio_(radio) {}
+
+  void Step(Fl_Widget& item, int step) {
+    const int count = Frame().children();
+    const int index = (Frame().find(item) + step + count) % count;
+    UserInput([&] { radio_.SetItemIndex(index); });
+    Frame().child(index)->take_focus();
+  }
 
  protected:
   FrameGroup& Frame() const { return static_cast<FrameGroup&>(Widget()); }
@@ -128,6 +150,7 @@ class RadioGroupView final : public ControlView {
       const Rect& r = rects[size_t(i)];
       item.resize(Frame().x() + r.X, Frame().y() + r.Y, r.W, r.H);
       item.value(i == radio_.ItemIndex() ? 1 : 0);
+      item.visible_focus(i == std::max(radio_.ItemIndex(), 0));
       item.tooltip(Frame().tooltip());
     }
   }
@@ -142,8 +165,7 @@ class RadioGroupView final : public ControlView {
     items_ = radio_.Items;
     Frame().begin();
     for (const auto& text : items_) {
-      auto* item = new Fl_Round_Button(0, 0, 0, 0);
-      item->type(FL_RADIO_BUTTON);
+      auto* item = new RadioItem(*this);
       item->copy_label(text.c_str());
       item->callback(Activated, this);
     }
@@ -154,6 +176,17 @@ class RadioGroupView final : public ControlView {
   RadioGroup& radio_;
   std::vector<std::string> items_;
 };
+
+int RadioItem::handle(int event) {
+  if (event == FL_KEYBOARD) {
+    const int key = Fl::event_key();
+    if (key == FL_Down || key == FL_Right || key == FL_Up || key == FL_Left) {
+      view_.Step(*this, key == FL_Down || key == FL_Right ? 1 : -1);
+      return 1;
+    }
+  }
+  return Fl_Round_Button::handle(event);
+}
 
 }  // namespace
 

@@ -188,18 +188,22 @@ class TabForm final : public Form {
     Combo.SetTabOrder(3);
     Combo.Style = ComboStyle::DropDown;
     Combo.SetItems({"Ia", "Ib"});
+    Radio.SetTabOrder(4);
+    Radio.Items = {"Ia", "Ib", "Ic"};
+    Radio.SetItemIndex(1);
   }
   Button Second{this, "Second", 10, 10, 75, 23};
   GroupBox Group{this, "Group", 10, 40, 200, 60};
   Edit Inner{&Group, "Inner", 10, 20, 100, 21};
   SpinEdit Spin{this, "Spin", 10, 110, 66, 22};
   ComboBox Combo{this, "Combo", 100, 110, 100, 21};  // with an edit field
+  RadioGroup Radio{this, "Radio", 220, 10, 70, 90};
   Button First{this, "First", 10, 150, 75, 23};
 };
 
 // A form starts at its active control, else at the first control of its tab order that takes
 // the focus (without one, Tab moves nowhere); Tab follows the tab order, the spin edit being
-// one stop and so the combo box, and wraps round.
+// one stop and so the combo box and the radio group, and wraps round.
 TEST_F(FltkWidgets, FocusStartsInTabOrderAndTabFollowsIt) {
   struct Case {
     const char* name;
@@ -207,8 +211,10 @@ TEST_F(FltkWidgets, FocusStartsInTabOrderAndTabFollowsIt) {
     std::vector<std::string> stops;  // the focused control at show, then after each Tab
   };
   const std::vector<Case> cases = {
-      {"no active control", [](TabForm&) {}, {"First", "Second", "Spin", "Combo", "Inner", "First"}},
-      {"first disabled", [](TabForm& f) { f.First.SetEnabled(false); }, {"Second", "Spin", "Combo", "Inner", "Second"}},
+      {"no active control", [](TabForm&) {}, {"First", "Second", "Spin", "Combo", "Radio", "Inner", "First"}},
+      {"first disabled",
+       [](TabForm& f) { f.First.SetEnabled(false); },
+       {"Second", "Spin", "Combo", "Radio", "Inner", "Second"}},
       {"active control", [](TabForm& f) { f.ActiveControl = &f.Inner; }, {"Inner", "First"}},
   };
   for (const Case& c : cases) {
@@ -220,7 +226,7 @@ TEST_F(FltkWidgets, FocusStartsInTabOrderAndTabFollowsIt) {
     const auto focused = [&]() -> std::string {
       for (Control* control : {(Control*)&tabs.First, (Control*)&tabs.Second, (Control*)&tabs.Inner})
         if (Fl::focus() == &WidgetOf(*control)) return control->Name();
-      for (Control* control : {(Control*)&tabs.Spin, (Control*)&tabs.Combo})
+      for (Control* control : {(Control*)&tabs.Spin, (Control*)&tabs.Combo, (Control*)&tabs.Radio})
         if (Fl::focus() && Fl::focus()->parent() == &WidgetOf(*control)) return control->Name();
       return "none";
     };
@@ -234,6 +240,26 @@ TEST_F(FltkWidgets, FocusStartsInTabOrderAndTabFollowsIt) {
     tabWindow->hide();
     tabs.SetObserver(nullptr);
   }
+}
+
+// The radio group's focus stands at its checked item; the arrow keys check the next or the
+// previous item, round the group, and the focus goes with the check.
+TEST_F(FltkWidgets, ArrowKeysMoveTheRadioGroupsCheck) {
+  TabForm tabs(app);
+  FormWindow tabWindow(tabs);
+  tabWindow.show();
+  Fl_Group& group = *WidgetOf(tabs.Radio).as_group();
+  ASSERT_TRUE(group.child(1)->take_focus());
+  std::vector<int> checked;
+  for (int key : {FL_Down, FL_Down, FL_Up, FL_Left}) {
+    SetKey(key, "");
+    Fl::handle(FL_KEYBOARD, &tabWindow);
+    checked.push_back(tabs.Radio.ItemIndex());
+    EXPECT_EQ(Fl::focus(), group.child(tabs.Radio.ItemIndex()));
+  }
+  EXPECT_EQ(checked, (std::vector<int>{2, 0, 2, 1}));
+  tabWindow.hide();
+  tabs.SetObserver(nullptr);
 }
 
 // Runs action once from FLTK's own timer, while a nested loop waits.
