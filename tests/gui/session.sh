@@ -41,7 +41,8 @@ gui_retry() {
 
 # Starts Xvfb on a free display and exports DISPLAY. A display number given to Xvfb is taken
 # under its lock file, so two servers never share it: a server that finds its number taken
-# exits, and the next number is tried. Xvfb writes the number to fd 3 once it accepts clients.
+# exits, and the next number is tried. Xvfb writes the number to fd 3 once it accepts clients;
+# the display counts as started only once a client has connected to it.
 gui_start_xvfb() {
   GUI_WORK=$(mktemp -d)
   local number=$((100 + RANDOM % 800)) pid
@@ -53,7 +54,11 @@ gui_start_xvfb() {
     gui_retry 10 xvfb_settled || gui_fail "Xvfb did not start: $(cat "$GUI_WORK/xvfb.log")"
     if [ -s "$GUI_WORK/display" ] && kill -0 "$pid" 2>/dev/null; then
       export DISPLAY=":$number"
-      return
+      display_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+      gui_retry 5 display_answers && return
+      echo "Xvfb on :$number took no client; trying another display: $(cat "$GUI_WORK/xvfb.log")" >&2
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
     fi
     number=$((number + 1))
   done
