@@ -1,7 +1,6 @@
 #include "ui/fltk/FltkBackend.h"
 
 #include <climits>
-#include <utility>
 
 #include "ui/Application.h"
 #include "ui/fltk/Display.h"
@@ -61,30 +60,35 @@ void FltkBackend::FormDestroyed(Form& form) {
 }
 
 // Fl::check selects, flushes and reads the X connection even when nothing is pending, and
-// the reply timer pumps several times an exchange: Fl::ready answers from FLTK's queue, its
-// due time-outs and one select, so the check runs only when it has work. A bounded wait has
-// just dispatched whatever arrived, and FLTK runs the time-outs that fell due meanwhile at the
-// start of its next wait or check, which the model's near deadline brings: the pump right
-// after such a wait has nothing to do.
+// the reply timer pumps several times an exchange. So the pump looks for input at most once
+// a millisecond, and then through Fl::ready, which answers from FLTK's queue, its due
+// time-outs and one select; changes are drawn at every pump all the same. A bounded wait has
+// just dispatched whatever arrived and counts as a look (FLTK runs the time-outs that fell due
+// meanwhile at the start of its next wait, which the model's near deadline brings); after an
+// unbounded one, which ends early only for input or one of FLTK's time-outs, the pump looks.
 void FltkBackend::PumpInput(Application&) {
-  if (std::exchange(waitedBounded_, false)) return;
   fltk::OpenDisplay();
-  if (Fl::ready())
-    Fl::check();
-  else if (Fl::damage())
-    Fl::flush();
+  const int64_t nowUs = clock_.NowUs();
+  if (nowUs >= nextLookUs_) {
+    nextLookUs_ = nowUs + LookIntervalUs;
+    if (Fl::ready()) {
+      Fl::check();
+      return;
+    }
+  }
+  if (Fl::damage()) Fl::flush();
 }
 
 void FltkBackend::WaitForInput(Application&, int64_t deadlineUs) {
-  waitedBounded_ = false;
   if (deadlineUs == INT64_MAX) {
     Fl::wait(1e20);  // FLTK's "forever": blocks until an event arrives
+    nextLookUs_ = 0;
     return;
   }
   const int64_t waitUs = deadlineUs - clock_.NowUs();
   if (waitUs <= 0) return;
   Fl::wait(double(waitUs) / 1e6);
-  waitedBounded_ = true;
+  nextLookUs_ = clock_.NowUs() + LookIntervalUs;
 }
 
 ModalResult FltkBackend::ShowMessageBox(Application& app, const MessageBoxSpec& spec) {

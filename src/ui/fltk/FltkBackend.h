@@ -36,8 +36,9 @@ class FltkBackend final : public Backend {
   platform::Clock& clock_;
   // Owned by FLTK; a destroyed form's window is handed to Fl::delete_widget.
   std::map<const Form*, fltk::FormWindow*> windows_;
-  // The last wait was bounded and ran Fl::wait: the next pump is skipped.
-  bool waitedBounded_ = false;
+  // The pump looks for input again from this time on (clock microseconds).
+  static constexpr int64_t LookIntervalUs = 1000;
+  int64_t nextLookUs_ = 0;
 };
 
 }  // namespace ui
