@@ -1,5 +1,6 @@
 #include "ui/fltk/FltkBackend.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "ui/Application.h"
@@ -31,7 +32,7 @@ void FltkBackend::ShowForm(Form& form) {
   fltk::FormWindow* window = WindowOf(&form);
   if (!window) {
     fltk::OpenDisplay();  // the widgets measure their texts as they are built
-    window = new fltk::FormWindow(form);
+    window = new fltk::FormWindow(form, &clock_);
     window->PlaceOnScreen(WindowOf(form.App().MainForm()));
     windows_[&form] = window;
   }
@@ -62,12 +63,14 @@ void FltkBackend::FormDestroyed(Form& form) {
 // Fl::check selects, flushes and reads the X connection even when nothing is pending, and
 // the reply timer pumps several times an exchange. So the pump looks for input at most once
 // a millisecond, and then through Fl::ready, which answers from FLTK's queue, its due
-// time-outs and one select; changes are drawn at every pump all the same. A bounded wait has
-// just dispatched whatever arrived and counts as a look (FLTK runs the time-outs that fell due
-// meanwhile at the start of its next wait, which the model's near deadline brings); after an
-// unbounded one, which ends early only for input or one of FLTK's time-outs, the pump looks.
+// time-outs and one select; whatever is to be drawn is drawn at every pump all the same. A
+// bounded wait has just dispatched whatever arrived and counts as a look (FLTK runs the
+// time-outs that fell due meanwhile at the start of its next wait, which the model's near
+// deadline brings); after an unbounded one, which ends early only for input or one of
+// FLTK's time-outs, the pump looks.
 void FltkBackend::PumpInput(Application&) {
   fltk::OpenDisplay();
+  ReleaseHeldDraws();
   const int64_t nowUs = clock_.NowUs();
   if (nowUs >= nextLookUs_) {
     nextLookUs_ = nowUs + LookIntervalUs;
@@ -76,10 +79,16 @@ void FltkBackend::PumpInput(Application&) {
       return;
     }
   }
-  if (Fl::damage()) Fl::flush();
+  if (Fl::damage() && DrawsOnFlush()) Fl::flush();
 }
 
+// Changes a window holds back are drawn by the first pump or wait after their frame is due;
+// a wait of its own ends for them only when none comes within HeldDrawLatenessUs, so that
+// while the reply timer ticks they cost no wake-up of their own.
 void FltkBackend::WaitForInput(Application&, int64_t deadlineUs) {
+  ReleaseHeldDraws();
+  const int64_t heldUntilUs = HeldUntilUs();
+  if (heldUntilUs != INT64_MAX) deadlineUs = std::min(deadlineUs, heldUntilUs + HeldDrawLatenessUs);
   if (deadlineUs == INT64_MAX) {
     Fl::wait(1e20);  // FLTK's "forever": blocks until an event arrives
     nextLookUs_ = 0;
@@ -89,6 +98,25 @@ void FltkBackend::WaitForInput(Application&, int64_t deadlineUs) {
   if (waitUs <= 0) return;
   Fl::wait(double(waitUs) / 1e6);
   nextLookUs_ = clock_.NowUs() + LookIntervalUs;
+}
+
+void FltkBackend::ReleaseHeldDraws() {
+  for (const auto& [form, window] : windows_) window->ReleaseHeld();
+}
+
+int64_t FltkBackend::HeldUntilUs() const {
+  int64_t untilUs = INT64_MAX;
+  for (const auto& [form, window] : windows_) untilUs = std::min(untilUs, window->HeldUntilUs());
+  return untilUs;
+}
+
+// Whether a flush would draw in any window: the form windows may hold their changes back.
+bool FltkBackend::DrawsOnFlush() {
+  for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) {
+    auto* formWindow = dynamic_cast<fltk::FormWindow*>(window);
+    if (formWindow ? formWindow->DrawsOnFlush() : window->damage() != 0) return true;
+  }
+  return false;
 }
 
 ModalResult FltkBackend::ShowMessageBox(Application& app, const MessageBoxSpec& spec) {

@@ -32,12 +32,17 @@ class FltkBackend final : public Backend {
 
  private:
   fltk::FormWindow* WindowOf(const Form* form) const;
+  void ReleaseHeldDraws();
+  int64_t HeldUntilUs() const;
+  static bool DrawsOnFlush();
 
   platform::Clock& clock_;
   // Owned by FLTK; a destroyed form's window is handed to Fl::delete_widget.
   std::map<const Form*, fltk::FormWindow*> windows_;
   // The pump looks for input again from this time on (clock microseconds).
   static constexpr int64_t LookIntervalUs = 1000;
+  // How late after their frame changes held back may be drawn.
+  static constexpr int64_t HeldDrawLatenessUs = 10'000;
   int64_t nextLookUs_ = 0;
 };
 

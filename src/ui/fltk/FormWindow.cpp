@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "ui/Application.h"
 #include "ui/fltk/Fltk.h"
@@ -10,7 +11,8 @@
 
 namespace ui::fltk {
 
-FormWindow::FormWindow(Form& form) : Fl_Double_Window(form.Width(), form.Height()), form_(form) {
+FormWindow::FormWindow(Form& form, const platform::Clock* clock)
+    : Fl_Double_Window(form.Width(), form.Height()), form_(form), clock_(clock) {
   end();
   resizable(nullptr);
   if (form.Border == BorderStyle::Dialog)
@@ -106,7 +108,40 @@ void FormWindow::ControlChanged(Control& control) {
   view->Sync();
   if (control.Align() != Align::None && control.Parent()) SyncAligned(*control.Parent());
   // A panel's repaint shows at once, even in the middle of a long handler.
-  if (dynamic_cast<Panel*>(&control) && shown()) Fl::flush();
+  if (dynamic_cast<Panel*>(&control) && shown()) {
+    drawNow_ = true;
+    Fl::flush();
+    drawNow_ = false;
+  }
+}
+
+bool FormWindow::HoldsDraw() const {
+  return clock_ && !drawNow_ && !(damage() & FL_DAMAGE_EXPOSE) && clock_->NowUs() < lastDrawUs_ + FrameIntervalUs;
+}
+
+// Held back, the changed widgets keep their damage while FLTK clears the window's and its
+// damaged region: when the frame comes, the whole window is marked, and so nothing damaged
+// meanwhile is clipped away.
+void FormWindow::flush() {
+  if (HoldsDraw()) {
+    held_ = true;
+    return;
+  }
+  if (std::exchange(held_, false)) damage(FL_DAMAGE_CHILD);
+  if (clock_) lastDrawUs_ = clock_->NowUs();
+  Fl_Double_Window::flush();
+}
+
+int64_t FormWindow::HeldUntilUs() const {
+  return (held_ || damage()) && HoldsDraw() ? lastDrawUs_ + FrameIntervalUs : INT64_MAX;
+}
+
+bool FormWindow::DrawsOnFlush() const { return damage() && !HoldsDraw(); }
+
+void FormWindow::ReleaseHeld() {
+  if (!held_ || HoldsDraw()) return;
+  held_ = false;
+  damage(FL_DAMAGE_CHILD);
 }
 
 void FormWindow::SyncAligned(const Control& parent) {

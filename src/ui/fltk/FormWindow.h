@@ -3,18 +3,25 @@
 // before any widget sees them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "ui/Form.h"
 #include "ui/fltk/ControlView.h"
 #include "ui/fltk/Fltk.h"
 
 namespace ui::fltk {
 
+// With a clock, changes are drawn at most once a frame interval: a value that changes with
+// every exchange then costs one draw a frame instead of one an exchange. What an expose
+// uncovers is drawn at once.
 class FormWindow final : public Fl_Double_Window, public ControlObserver {
  public:
-  explicit FormWindow(Form& form);
+  static constexpr int64_t FrameIntervalUs = 40'000;
+
+  explicit FormWindow(Form& form, const platform::Clock* clock = nullptr);
   ~FormWindow() override;
 
   Form& Model() const { return form_; }
@@ -28,6 +35,14 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
 
   void ControlChanged(Control& control) override;
   void resize(int x, int y, int w, int h) override;
+  void flush() override;
+  // When the changes held back, or damage a flush would hold back now, are due to be drawn
+  // (clock microseconds); INT64_MAX when nothing waits for a frame.
+  int64_t HeldUntilUs() const;
+  // Whether the next flush would draw: something is damaged and not held back.
+  bool DrawsOnFlush() const;
+  // Marks the changes held back for drawing at the next flush, once their frame is due.
+  void ReleaseHeld();
 
   // The event dispatch of the application: a key pressed in a form window goes to
   // Application::KeyDown first (short-cut hooks, key preview, default and cancel buttons).
@@ -41,8 +56,14 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   void SyncAligned(const Control& parent);
   static void CloseBoxPressed(Fl_Widget* window, void*);
 
+  bool HoldsDraw() const;
+
   Form& form_;
+  const platform::Clock* clock_;
   std::vector<std::unique_ptr<ControlView>> views_;
+  int64_t lastDrawUs_ = INT64_MIN / 2;
+  bool held_ = false;     // changes are waiting for their frame
+  bool drawNow_ = false;  // the next flush draws whatever the pace
 };
 
 }  // namespace ui::fltk

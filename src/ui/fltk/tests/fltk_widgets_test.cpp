@@ -3,6 +3,7 @@
 // (run under xvfb-run); skipped without one.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -313,12 +314,27 @@ TEST_F(FltkWidgets, ModalFormRunsUntilItsButtonSetsTheResult) {
   EXPECT_EQ(Fl::modal(), nullptr);
 }
 
-// The pump skips FLTK's check when no input is pending: a change made from code must still
-// be drawn by the next pump, also when the pump right after a bounded wait is skipped.
+// Lets FLTK map and draw the windows shown, until no event is pending.
+void Settle() {
+  for (int i = 0; i < 200 && (Fl::damage() || Fl::ready()); ++i) Fl::wait(0.01);
+  ASSERT_FALSE(Fl::ready());
+}
+
+// The pixels a control's widget shows in its window.
+std::string PixelsOf(const Control& control) {
+  Fl_Widget& widget = WidgetOf(control);
+  widget.window()->make_current();
+  uchar* rgb = fl_read_image(nullptr, widget.x(), widget.y(), widget.w(), widget.h());
+  std::string pixels(reinterpret_cast<char*>(rgb), size_t(widget.w() * widget.h() * 3));
+  delete[] rgb;
+  return pixels;
+}
+
+// The pump looks for input at most once a millisecond: a change made from code must still be
+// drawn by the next pump, also right after a wait.
 TEST_F(FltkWidgets, PumpDrawsChangesWithNoInputPending) {
   window->show();
-  for (int i = 0; i < 200 && (Fl::damage() || Fl::ready()); ++i) Fl::wait(0.01);  // mapped and drawn
-  ASSERT_FALSE(Fl::ready());
+  Settle();
   for (bool afterWait : {false, true}) {
     form.Input.SetText(afterWait ? "after a wait" : "changed");
     ASSERT_NE(Fl::damage(), 0);
@@ -330,6 +346,66 @@ TEST_F(FltkWidgets, PumpDrawsChangesWithNoInputPending) {
     backend.PumpInput(app);
     EXPECT_EQ(Fl::damage(), 0) << (afterWait ? "after a wait" : "no wait");
   }
+}
+
+// On a clock, a window draws changes at most once a frame: one made within the frame after a
+// draw is held back, and the first flush once the frame is due draws every change held back,
+// also one outside the region damaged last.
+TEST_F(FltkWidgets, ChangesAreDrawnOnceAFrame) {
+  platform::VirtualClock frames;
+  TabForm paced(app);
+  FormWindow pacedWindow(paced, &frames);
+  pacedWindow.show();
+  Settle();
+  frames.AdvanceUs(FormWindow::FrameIntervalUs);
+  const std::string blank = PixelsOf(paced.Inner), spinAt0 = PixelsOf(paced.Spin);
+  paced.Inner.SetText("1");
+  Fl::flush();
+  const std::string one = PixelsOf(paced.Inner);
+  EXPECT_NE(one, blank) << "a change after a quiet frame is drawn at once";
+  EXPECT_EQ(pacedWindow.HeldUntilUs(), INT64_MAX);
+
+  const int64_t drawnUs = frames.NowUs();
+  frames.AdvanceUs(10'000);
+  paced.Inner.SetText("22");
+  Fl::flush();
+  paced.Spin.SetValue(7);
+  Fl::flush();
+  EXPECT_EQ(PixelsOf(paced.Inner), one) << "held back";
+  EXPECT_EQ(PixelsOf(paced.Spin), spinAt0) << "held back";
+  EXPECT_EQ(pacedWindow.HeldUntilUs(), drawnUs + FormWindow::FrameIntervalUs);
+  pacedWindow.ReleaseHeld();
+  Fl::flush();
+  EXPECT_EQ(PixelsOf(paced.Inner), one) << "not before the frame";
+
+  frames.AdvanceUs(30'000);
+  pacedWindow.ReleaseHeld();
+  Fl::flush();
+  EXPECT_NE(PixelsOf(paced.Inner), one);
+  EXPECT_NE(PixelsOf(paced.Spin), spinAt0);
+  EXPECT_EQ(pacedWindow.HeldUntilUs(), INT64_MAX);
+  pacedWindow.hide();
+  paced.SetObserver(nullptr);
+}
+
+// A wait, even one with no deadline of the model's near, ends for the changes a window holds
+// back, and the pump that follows draws them.
+TEST_F(FltkWidgets, WaitEndsForChangesHeldBack) {
+  TabForm paced(app);
+  backend.ShowForm(paced);
+  Settle();
+  paced.Inner.SetText("1");
+  backend.PumpInput(app);
+  paced.Inner.SetText("22");
+  backend.PumpInput(app);
+  ASSERT_NE(WidgetOf(paced.Inner).damage(), 0) << "held back within the frame";
+  const int64_t startUs = clock.NowUs();
+  backend.WaitForInput(app, startUs + 2'000'000);
+  backend.PumpInput(app);
+  EXPECT_LT(clock.NowUs() - startUs, 500'000);
+  EXPECT_EQ(WidgetOf(paced.Inner).damage(), 0);
+  backend.FormDestroyed(paced);
+  paced.SetObserver(nullptr);
 }
 
 // Any X event may end a wait early (the loop waits again); what matters is that the loop
