@@ -36,7 +36,7 @@ trace_grows() { [ "$(gui_file_size "$GUI_TRACE")" -gt 0 ]; }
 gui_retry 5 trace_grows || gui_fail "the poll did not begin"
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-sent_frames() { grep -c -- '--> ' "$1" 2>/dev/null || true; }
+sent_frames() { if [ -f "$1" ]; then grep -c -- '--> ' "$1" || true; else echo 0; fi; }
 ticks0=$(cpu_ticks "$GUI_CFG_PID")
 frames0=$(sent_frames "$GUI_TRACE")
 sleep "$poll_seconds"
@@ -74,12 +74,14 @@ peer_ticks1=$(cpu_ticks "$peer")
 peer_frames1=$(sent_frames "$GUI_WORK/peer/io_debug.txt")
 peer_percent=$(share $((peer_ticks1 - peer_ticks0)))
 peer_us=$(per_exchange_us $((peer_ticks1 - peer_ticks0)) $((peer_frames1 - peer_frames0)))
+ratio=$(awk -v a="$cfg_us" -v b="$peer_us" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
 rss_mb=$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f", k / 1024 }')
 echo "window mapped after launch: $map_ms ms (limit $limit_map_ms ms)"
 echo "CPU while polling at 115200 baud for $poll_seconds s: $cpu_percent % of one core (limit $limit_cpu_percent %)"
 echo "resident memory after the poll: $rss_mb MB (limit $limit_rss_mb MB)"
 echo "per exchange: mv90cfg $cfg_us us CPU over $((frames1 - frames0)) frames;" \
   "peer mv90ctl (no window) $peer_us us over $((peer_frames1 - peer_frames0)) frames, $peer_percent % of one core"
+echo "the window's cost per exchange over the peer's: $ratio"
 
 broken=0
 [ "$map_ms" -lt "$limit_map_ms" ] || { echo "LIMIT BROKEN: start to window mapped" >&2; broken=1; }
