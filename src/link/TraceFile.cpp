@@ -1,8 +1,9 @@
 #include "link/TraceFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 
 namespace serial {
@@ -36,9 +37,9 @@ void TraceFile::Create(const std::string& path) {
 
 void TraceFile::SizeCheck() {
   if (!file_) return;
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path_, error);
-  if (error || long(size / BufferSize) <= LimitBlocks) return;
+  // The size of the open file itself: no path to look up before every frame sent.
+  struct stat status {};
+  if (fstat(fileno(file_), &status) != 0 || long(status.st_size / BufferSize) <= LimitBlocks) return;
   Flush();
   if (!std::freopen(path_.c_str(), "wb", file_)) {
     file_ = nullptr;
