@@ -1,10 +1,10 @@
 #include "link/TraceFile.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "platform/OpenFileSize.h"
 
 namespace serial {
 
@@ -37,9 +37,8 @@ void TraceFile::Create(const std::string& path) {
 
 void TraceFile::SizeCheck() {
   if (!file_) return;
-  // The size of the open file itself: no path to look up before every frame sent.
-  struct stat status {};
-  if (fstat(fileno(file_), &status) != 0 || long(status.st_size / BufferSize) <= LimitBlocks) return;
+  const int64_t size = platform::OpenFileSize(file_);
+  if (size < 0 || size / BufferSize <= LimitBlocks) return;
   Flush();
   if (!std::freopen(path_.c_str(), "wb", file_)) {
     file_ = nullptr;

@@ -1,0 +1,13 @@
+// The size of an open file as the file system reports it, asked of the open file itself, so
+// no path is looked up.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace platform {
+
+// The size in bytes of the file open as file, or -1 when it cannot be told.
+int64_t OpenFileSize(std::FILE* file);
+
+}  // namespace platform
