@@ -3,6 +3,7 @@
 // (run under xvfb-run); skipped without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -455,6 +456,57 @@ TEST_F(FltkWidgets, BoxlessControlsAreDrawnOnTheirBackground) {
     EXPECT_TRUE(shown == WindowPixels(paced)) << c.Name;
     paced.hide();
     boxless.SetObserver(nullptr);
+  }
+}
+
+class ComboForm final : public Form {
+ public:
+  explicit ComboForm(Application& app) : Form(app, "ComboForm", 300, 100) {
+    Combo.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+  }
+  ComboBox Combo{this, "Combo", 67, 30, 68, 21};
+};
+
+// A drop-down opens its list as Windows does: right under the box, as wide as the whole box,
+// the current item selected (Down then Enter picks the one after it; with none current, the
+// first), with an edit field or without one.
+TEST_F(FltkWidgets, DropDownListOpensUnderTheBoxAtItsCurrentItem) {
+  const struct {
+    const char* Name;
+    ComboStyle Style;
+    int Index;
+  } cases[] = {
+      {"list", ComboStyle::DropDownList, 4},
+      {"list, nothing selected", ComboStyle::DropDownList, -1},
+      {"with an edit field", ComboStyle::DropDown, 0},
+      {"with an edit field, last item", ComboStyle::DropDown, 7},
+  };
+  for (const auto& c : cases) {
+    ComboForm combos(app);
+    combos.Combo.Style = c.Style;
+    combos.Combo.SetItemIndex(c.Index);
+    FormWindow window(combos);
+    window.position(100, 100);
+    window.show();
+    Settle();
+    Fl_Widget& box = WidgetOf(combos.Combo);
+    std::vector<int> list;
+    Later(0.1, [&] {
+      Fl_Window* menu = Fl::grab();
+      ASSERT_NE(menu, nullptr);
+      list = {menu->x(), menu->y(), menu->w()};
+      for (int key : {FL_Down, FL_Enter}) {
+        SetKey(key, "");
+        menu->handle(FL_KEYBOARD);
+      }
+    });
+    Fl::e_x = box.x() + box.w() - 5;  // on the arrow
+    Fl::e_y = box.y() + box.h() / 2;
+    box.handle(FL_PUSH);
+    EXPECT_EQ(list, (std::vector<int>{100 + 67, 100 + 30 + 21, 68})) << c.Name;
+    EXPECT_EQ(combos.Combo.ItemIndex(), std::min(c.Index + 1, 7)) << c.Name;
+    window.hide();
+    combos.SetObserver(nullptr);
   }
 }
 
