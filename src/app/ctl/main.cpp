@@ -10,7 +10,7 @@
 #include "link/MainState.h"
 #include "platform/Clock.h"
 #include "platform/PortList.h"
-#include "platform/PosixSerialPort.h"
+#include "platform/SystemPorts.h"
 #include "shell/FormMain.h"
 #include "ui/Application.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
   ui::HeadlessBackend backend(clock);
   ui::Application application(clock, backend);
   serial::MainState state;
-  platform::PosixPortOpener opener;
-  shell::TFormMain form(application, {state, opener, [] { return platform::ListLinuxPorts(); }});
+  const auto opener = platform::MakeSystemPortOpener(clock);
+  shell::TFormMain form(application, {state, *opener, [] { return platform::ListSystemPorts(); }});
   dialogs::ProgramDialogs dialogs(form);
   form.SetDialogs(&dialogs);
   application.SetMainForm(form);
