@@ -35,9 +35,11 @@ void PaintGroupFrame(HWND window, HDC dc, const Control& control) {
   if (control.Caption().empty()) return;
   RECT text{8, 0, r.right - 8, textH};
   DrawCaption(dc, control, text, DT_CALCRECT, true);
-  RECT gap{text.left - 2, 0, text.right + 2, textH};
+  // The measured width can fall a pixel or two short of the drawn glyphs: the text is not
+  // clipped to it, and the gap in the frame leaves room for that.
+  RECT gap{text.left - 2, 0, text.right + 4, textH};
   FillRect(dc, &gap, GetSysColorBrush(COLOR_BTNFACE));
-  DrawCaption(dc, control, text, DT_LEFT, IsWindowEnabled(window) != FALSE);
+  DrawCaption(dc, control, text, DT_LEFT | DT_NOCLIP, IsWindowEnabled(window) != FALSE);
 }
 
 // A view on a window of the backend's own class that paints itself.
