@@ -9,6 +9,7 @@
 #include "dialogs/ProgramDialogs.h"
 #include "link/MainState.h"
 #include "platform/Clock.h"
+#include "platform/Console.h"
 #include "platform/PortList.h"
 #include "platform/SystemPorts.h"
 #include "shell/FormMain.h"
@@ -54,9 +55,10 @@ int Usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const platform::ConsoleText console;
   app::CtlOptions options;
   try {
-    options = app::ParseCtlOptions(std::vector<std::string>(argv + 1, argv + argc));
+    options = app::ParseCtlOptions(platform::CommandLineArguments(argc, argv));
   } catch (const std::invalid_argument& e) {
     return Usage(e.what());
   }

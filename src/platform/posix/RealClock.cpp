@@ -8,6 +8,9 @@
 
 namespace platform {
 
+RealClock::RealClock() = default;
+RealClock::~RealClock() = default;
+
 int64_t RealClock::NowUs() const {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
