@@ -22,6 +22,7 @@ trap wine_cleanup EXIT
 main_title='^Программа конфигурирования приборов серии MV90 версия 1\.0 октябрь 2011$'
 # Client coordinates of the buttons of the top bar (centres) and of the boxes an MV94 shows.
 start=(343 10) settings=(452 10) usertext=(504 10) calibr=(562 10) cuts=(623 10) leave=(668 10)
+address=(160 10)
 mv94_boxes=(
   "EditUa 26 51 130 21" "EditUb 26 90 130 21" "EditUc 26 129 130 21"
   "EditIa 189 51 130 21" "EditIb 189 90 130 21" "EditIc 189 129 130 21"
@@ -56,6 +57,7 @@ empty_boxes() {
 }
 
 mv94_boxes_filled() {
+  xdotool mousemove --window "$main" 690 390
   shoot "$main" main_mv94 696 397
   [ -z "$(empty_boxes "$out/main_mv94.png")" ]
 }
@@ -71,6 +73,16 @@ dialog() {
   shoot "$window" "dialog_$name" "$w" "$h"
   gui_click "$window" "$close_x" "$close_y"
   gui_wait_gone "$title" 20
+}
+
+# Waits for the message box titled $1, shoots it as $2 and answers it with Enter.
+message_box() {
+  local window
+  window=$(gui_wait_window "$1" 20)
+  read -r _ _ w h <<<"$(gui_geometry "$window")"
+  shoot "$window" "$2" "$w" "$h"
+  gui_keys "$window" Return
+  gui_wait_gone "$1" 20
 }
 
 # A window manager on the private display; it is running once it names its check window.
@@ -127,6 +139,19 @@ dialog calibr '^Калибровка прибора$' 239 192 177 160 gui_click 
 dialog cuts '^Срезы$' 533 283 392 252 gui_click "$main" "${cuts[@]}"
 dialog adc '^Чтение АЦП$' 267 326 202 292 gui_keys "$main" alt+f
 
+echo "address 7, where nobody answers: the calibration refusal, the search, the not-found box"
+gui_click "$main" "${address[@]}"
+gui_keys "$main" ctrl+a 7
+gui_click "$main" "${calibr[@]}"
+message_box '^  Калибровка невозможна!$' box_calibr_refused
+gui_click "$main" "${start[@]}"
+search=$(gui_wait_window '^Прибор не найден$' 20)
+expect_size "$search" 229 117 "search"
+shoot "$search" dialog_search 229 117
+gui_click "$search" 173 91
+gui_wait_gone '^Прибор не найден$' 20
+message_box '^                   Ошибка!$' box_not_found
+
 echo "Выход ends the program and writes the trace out"
 gui_click "$main" "${leave[@]}"
 cfg_ended() { ! kill -0 "$GUI_CFG_PID" 2>/dev/null; }
@@ -134,4 +159,5 @@ gui_retry 20 cfg_ended || gui_fail "mv90cfg.exe is still running after Выхо�
 wait "$GUI_CFG_PID" || gui_fail "mv90cfg.exe ended with status $?"
 grep -q -- '--> 68 08 08 68 43 00 A0 01 2B 00 7A 00 89 16' "$GUI_TRACE" || gui_fail "the trace has no identification request"
 grep -q -- '<-- 68 0A 0A 68 08 00 A0 01 2B 00 7A 00 01 4B' "$GUI_TRACE" || gui_fail "the trace has no identification reply"
+grep -q -- '--> 68 08 08 68 43 07 A0 01 2B 07 7A 00 97 16' "$GUI_TRACE" || gui_fail "the trace has no request to address 7"
 echo "PASS (screenshots in $out)"
