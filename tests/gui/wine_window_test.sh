@@ -44,6 +44,21 @@ shoot() {
   awk -v d="$deviation" 'BEGIN { exit !(d > 0.05) }' || gui_fail "$2.png is blank (deviation $deviation)"
 }
 
+# As shoot, for a window that shows no changing values: wine paints a window a while after
+# it is mapped, so the screenshot is taken again until two in a row are the same.
+shoot_settled() {
+  local file="$out/$2.png" before
+  import -window "$1" "$file"
+  pixels_settled() {
+    before=$(convert "$file" rgb:- | md5sum)
+    sleep 0.2
+    import -window "$1" "$file"
+    [ "$(convert "$file" rgb:- | md5sum)" = "$before" ]
+  }
+  gui_retry 10 pixels_settled "$1" || gui_fail "$2.png: the window's pixels did not settle"
+  shoot "$@"
+}
+
 # Checks that window $1 (titled $4) shows a client area of $2 x $3.
 expect_size() {
   local got
@@ -70,7 +85,7 @@ dialog() {
   "$@"
   window=$(gui_wait_window "$title" 20)
   expect_size "$window" "$w" "$h" "$title"
-  shoot "$window" "dialog_$name" "$w" "$h"
+  shoot_settled "$window" "dialog_$name" "$w" "$h"
   gui_click "$window" "$close_x" "$close_y"
   gui_wait_gone "$title" 20
 }
@@ -80,7 +95,7 @@ message_box() {
   local window
   window=$(gui_wait_window "$1" 20)
   read -r _ _ w h <<<"$(gui_geometry "$window")"
-  shoot "$window" "$2" "$w" "$h"
+  shoot_settled "$window" "$2" "$w" "$h"
   gui_keys "$window" Return
   gui_wait_gone "$1" 20
 }
@@ -121,7 +136,7 @@ start_cfg
 echo "main window: its client area and start state"
 main=$(gui_wait_window "$main_title" 60)
 expect_size "$main" 696 397 "main"
-shoot "$main" main_start 696 397
+shoot_settled "$main" main_start 696 397
 [ "$(empty_boxes "$out/main_start.png" | wc -l)" -eq ${#mv94_boxes[@]} ] || gui_fail "boxes show text before any poll"
 
 echo "Старт at 317,0 52x20 of the top bar begins the poll on COM2"
@@ -147,7 +162,7 @@ message_box '^  Калибровка невозможна!$' box_calibr_refused
 gui_click "$main" "${start[@]}"
 search=$(gui_wait_window '^Прибор не найден$' 20)
 expect_size "$search" 229 117 "search"
-shoot "$search" dialog_search 229 117
+shoot_settled "$search" dialog_search 229 117
 gui_click "$search" 173 91
 gui_wait_gone '^Прибор не найден$' 20
 message_box '^                   Ошибка!$' box_not_found

@@ -5,6 +5,7 @@
 
 #include "ui/Controls.h"
 #include "ui/win32/FieldView.h"
+#include "ui/win32/Fonts.h"
 #include "ui/win32/ViewKinds.h"
 #include "ui/win32/WideText.h"
 
@@ -44,10 +45,12 @@ class ComboView final : public ControlView {
     if (info.hwndItem && info.hwndItem != Handle()) return {Handle(), info.hwndItem};
     return {Handle()};
   }
-  // The window's height includes the open list; the closed box is as high as the model's,
-  // its selection field the height less the box's edges.
+  // The height given to a combo box's window is that of the box with its list open; the
+  // closed box is as high as the model's, its selection field the height less the box's edges.
   void Place(int x, int y, int w, int h) override {
-    MoveWindow(Handle(), x, y, w, h, TRUE);
+    MoveWindow(Handle(), x, y, w, h + VisibleItems * LineHeight(combo_.Font()), TRUE);
+    if (h == fieldHeight_) return;
+    fieldHeight_ = h;
     SendMessageW(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), LPARAM(h - 6));
   }
   void SyncContent() override {
@@ -67,6 +70,7 @@ class ComboView final : public ControlView {
   ComboBox& combo_;
   std::vector<std::string> items_;
   bool showing_ = false;  // the box is being set from the model: its notifications are no input
+  int fieldHeight_ = 0;
 };
 
 // The up-down control only reports the arrows (its own position never moves): the model

@@ -124,7 +124,7 @@ class RadioGroupView final : public PaintedView {
     const int stop = radio_.ItemIndex() >= 0 ? radio_.ItemIndex() : 0;
     for (size_t i = 0; i < items_.size(); ++i) {
       const RECT& item = rects[i];
-      MoveWindow(items_[i], item.left, item.top, item.right - item.left, item.bottom - item.top, TRUE);
+      MoveTo(items_[i], item.left, item.top, item.right - item.left, item.bottom - item.top);
       SendMessageW(items_[i], BM_SETCHECK, int(i) == radio_.ItemIndex() ? BST_CHECKED : BST_UNCHECKED, 0);
       const LONG style = GetWindowLongW(items_[i], GWL_STYLE);
       SetWindowLongW(items_[i], GWL_STYLE, int(i) == stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);

@@ -51,7 +51,13 @@ void ControlView::Sync() {
   SyncContent();
 }
 
-void ControlView::Place(int x, int y, int w, int h) { MoveWindow(Handle(), x, y, w, h, TRUE); }
+void ControlView::MoveTo(HWND window, int x, int y, int w, int h) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  if (r.left == x && r.top == y && r.right - r.left == w && r.bottom - r.top == h) return;
+  MoveWindow(window, x, y, w, h, TRUE);
+}
 
 void ControlView::SyncBounds() {
   RECT client{};

@@ -62,7 +62,10 @@ class ControlView {
   // The properties of the control's kind.
   virtual void SyncContent() {}
   // The windows take the bounds given in the parent's client area.
-  virtual void Place(int x, int y, int w, int h);
+  virtual void Place(int x, int y, int w, int h) { MoveTo(Handle(), x, y, w, h); }
+  // Moves a window to the bounds in its parent's client area unless it is there already,
+  // so that a control whose content changes is not moved and redrawn whole each time.
+  static void MoveTo(HWND window, int x, int y, int w, int h);
   // Runs a user action on the model when the control accepts input, inside the dispatch
   // that shows an exception in the error box, then shows the model's state again.
   template <class F>

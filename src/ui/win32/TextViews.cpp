@@ -32,7 +32,7 @@ class LabelView final : public ControlView {
     ReleaseDC(Handle(), dc);
     const int width = std::max(w, int(r.right)), height = std::max(h, int(r.bottom));
     if (label_.RightAligned) x -= width - w;
-    MoveWindow(Handle(), x, y, width, height, TRUE);
+    MoveTo(Handle(), x, y, width, height);
   }
   void SyncContent() override { ShowText(Handle(), label_.Caption()); }
 
