@@ -67,6 +67,17 @@ expect_size() {
   [ "$got" = "$2 $3" ] || gui_fail "window '$4' has a client area of $got, not $2 $3"
 }
 
+# Checks that window $1 (titled $2) is centred on the main window. Wine places the outer
+# frames, whose sizes differ a little from the window manager's, so a few pixels are allowed.
+expect_centred() {
+  local mx my mw mh x y w h
+  read -r mx my mw mh <<<"$(gui_geometry "$main")"
+  read -r x y w h <<<"$(gui_geometry "$1")"
+  awk -v dx=$(((2 * x + w) - (2 * mx + mw))) -v dy=$(((2 * y + h) - (2 * my + mh))) \
+    'BEGIN { exit !(dx * dx <= 256 && dy * dy <= 256) }' ||
+    gui_fail "window '$2' at $x,$y ${w}x$h is not centred on the main window at $mx,$my ${mw}x$mh"
+}
+
 empty_boxes() {
   gui_dark_pixels "$1" "${mv94_boxes[@]}" | awk '$2 < 10 { print $1 }'
 }
@@ -85,6 +96,7 @@ dialog() {
   "$@"
   window=$(gui_wait_window "$title" 20)
   expect_size "$window" "$w" "$h" "$title"
+  [ "$name" = cuts ] || expect_centred "$window" "$title"  # the snapshot dialog has a place of its own
   shoot_settled "$window" "dialog_$name" "$w" "$h"
   gui_click "$window" "$close_x" "$close_y"
   gui_wait_gone "$title" 20
@@ -162,6 +174,7 @@ message_box '^  Калибровка невозможна!$' box_calibr_refused
 gui_click "$main" "${start[@]}"
 search=$(gui_wait_window '^Прибор не найден$' 20)
 expect_size "$search" 229 117 "search"
+expect_centred "$search" "search"
 shoot_settled "$search" dialog_search 229 117
 gui_click "$search" 173 91
 gui_wait_gone '^Прибор не найден$' 20
