@@ -1,6 +1,7 @@
 // The backend of the Windows desktop: every form is a native window, user input goes back
 // into the model, and the message loop waits in MsgWaitForMultipleObjects until input
-// arrives or the next timer of the model is due.
+// arrives or the next timer of the model is due. The header keeps clear of the Win32
+// headers, which the program's entry does not see: window handles are held as void*.
 #pragma once
 
 #include <cstdint>
