@@ -2,9 +2,10 @@
 # mv90cfg.exe under wine on a private Xvfb display, against an MV94 on mv90sim whose
 # pseudo-terminal is COM2 of a throw-away wine prefix (the port the main window selects at
 # start): the main window's client area, a poll begun by a click on Старт (the trace grows,
-# every box of the MV94 fills), and each dialog opening at its size and closing. openbox
-# manages the windows, so that the X window of a form is its client area, as Windows draws
-# the frame around it. Screenshots of each are left in OUTDIR.
+# every box of the MV94 fills), each dialog opening at its size and closing, a series of ADC
+# samples saved through the save dialog, and the message boxes and search of an address
+# where nobody answers. openbox manages the windows, so that the X window of a form is its
+# client area, as Windows draws the frame around it. Screenshots of each are left in OUTDIR.
 # Usage: wine_window_test.sh MV90CFG_EXE MV90SIM OUTDIR
 set -euo pipefail
 exe=$(realpath "$1") sim=$2 out=$3
@@ -165,6 +166,22 @@ dialog usertext '^Пользовательские данные$' 273 128 203 96
 dialog calibr '^Калибровка прибора$' 239 192 177 160 gui_click "$main" "${calibr[@]}"
 dialog cuts '^Срезы$' 533 283 392 252 gui_click "$main" "${cuts[@]}"
 dialog adc '^Чтение АЦП$' 267 326 202 292 gui_keys "$main" alt+f
+
+echo "Прочитать in the ADC dialog: the save dialog, then 20 samples into the file chosen"
+gui_keys "$main" alt+f
+adc=$(gui_wait_window '^Чтение АЦП$' 20)
+gui_click "$adc" 40 215  # the sample count
+gui_keys "$adc" ctrl+a 2 0 Tab
+gui_keys "$adc" Return  # the focus is on the memo: Enter clicks Прочитать, the default button
+save=$(gui_wait_window '^(Сохранить как|Save As)$' 20)
+gui_keys "$save" s a m p l e s Return
+samples="$GUI_WORK/run/samples.txt"
+samples_written() { [ -f "$samples" ] && [ "$(tr -cd '\n' <"$samples" | wc -c)" -eq 20 ]; }
+gui_retry 20 samples_written || gui_fail "the save dialog's file samples.txt has no 20 lines"
+grep -qvxE '[0-9]+'$'\r' "$samples" && gui_fail "samples.txt holds lines other than decimal samples with CR LF"
+shoot "$adc" dialog_adc_read 267 326
+gui_click "$adc" 202 292
+gui_wait_gone '^Чтение АЦП$' 20
 
 echo "address 7, where nobody answers: the calibration refusal, the search, the not-found box"
 gui_click "$main" "${address[@]}"
