@@ -53,10 +53,14 @@ int ShiftState() {
   return shift;
 }
 
-// Enter and Esc in an open drop-down list close the list; they are not the form's.
+// Enter and Esc in an open drop-down list close the list; they are not the form's. The focus
+// is on the combo box, or on the edit field inside it.
 bool ListDropped(HWND focus) {
-  for (HWND w = focus; w; w = GetParent(w))
-    if (SendMessageW(w, CB_GETDROPPEDSTATE, 0, 0)) return true;
+  for (HWND w = focus; w; w = GetParent(w)) {
+    wchar_t name[16] = {};
+    GetClassNameW(w, name, 16);
+    if (lstrcmpiW(name, WC_COMBOBOXW) == 0) return SendMessageW(w, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  }
   return false;
 }
 
