@@ -117,5 +117,11 @@ check "exit 2" exit_code missing 2
 check "the error box alone" cmp "$work/missing/err" <(printf '[mv90cfg]\nОшибка подключения к СОМ-порту.\n')
 check "nothing printed" test ! -s "$work/missing/out"
 
+# On a terminal wine gives the program a console: the text goes out by WriteConsoleW, and
+# wine's console writes it to the terminal as UTF-8.
+echo "# Message box text on a console"
+(cd "$work/missing" && script -qc "wine '$ctl_exe' --port COM99 poll" /dev/null >console || true)
+check "Cyrillic reads right" grep -qF 'Ошибка подключения к СОМ-порту.' "$work/missing/console"
+
 [ "$failures" -eq 0 ] || { echo "$failures checks failed" >&2; exit 1; }
 echo "all checks passed"
