@@ -125,9 +125,9 @@ ModalResult FltkBackend::ShowMessageBox(Application& app, const MessageBoxSpec& 
   return fltk::RunMessageBox(app, spec, WindowOf(owner));
 }
 
-bool FltkBackend::RunSaveDialog(Application&, SaveDialog& dialog) {
+bool FltkBackend::RunSaveDialog(Application& app, SaveDialog& dialog) {
   fltk::OpenDisplay();
-  return fltk::RunSaveFileDialog(dialog);
+  return fltk::RunSaveFileDialog(app, dialog);
 }
 
 }  // namespace ui

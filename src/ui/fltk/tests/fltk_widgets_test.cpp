@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/Clock.h"
 #include "ui/Application.h"
+#include "ui/Dialogs.h"
 #include "ui/Timer.h"
 #include "ui/fltk/ControlView.h"
 #include "ui/fltk/Display.h"
@@ -313,6 +315,54 @@ TEST_F(FltkWidgets, ModalFormRunsUntilItsButtonSetsTheResult) {
   });
   EXPECT_EQ(app.ShowModal(std::move(dialog)), ModalResult::Ok);
   EXPECT_EQ(Fl::modal(), nullptr);
+}
+
+// The widgets of kind W under group, in drawing order.
+template <class W>
+std::vector<W*> WidgetsOf(Fl_Group& group) {
+  std::vector<W*> found;
+  for (int i = 0; i < group.children(); ++i) {
+    if (auto* widget = dynamic_cast<W*>(group.child(i))) found.push_back(widget);
+    if (Fl_Group* inner = group.child(i)->as_group()) {
+      const auto more = WidgetsOf<W>(*inner);
+      found.insert(found.end(), more.begin(), more.end());
+    }
+  }
+  return found;
+}
+
+// The save dialog is FLTK's own chooser, in Russian whatever the locale, offering the filter as
+// given and nothing else; the name typed is taken in the initial folder, the default
+// extension added, while the application's timers tick on.
+TEST_F(FltkWidgets, SaveDialogIsTheProgramsOwnChooser) {
+  const std::string folder = ::testing::TempDir();
+  SaveDialog save(app);
+  save.DefaultExt = "txt";
+  save.Filter = "текстовые(*.txt)|*.txt";
+  save.InitialDir = folder;
+  Timer timer(app);
+  int ticks = 0;
+  timer.SetInterval(20);
+  timer.OnTimer = [&] { ++ticks; };
+  timer.SetEnabled(true);
+  std::vector<std::string> types, buttons;
+  Later(0.2, [&] {
+    Fl_Window* chooser = Fl::modal();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_STREQ(chooser->label(), "Сохранить как");
+    Fl_Choice& typeList = *WidgetsOf<Fl_Choice>(*chooser).at(0);
+    for (int i = 0; i < typeList.size() - 1; ++i) types.push_back(typeList.text(i));
+    for (Fl_Button* button : WidgetsOf<Fl_Button>(*chooser))
+      if (button->visible() && button->label()) buttons.push_back(button->label());
+    WidgetsOf<Fl_File_Input>(*chooser).at(0)->value("samples");
+    WidgetsOf<Fl_Return_Button>(*chooser).at(0)->do_callback();
+  });
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(types, std::vector<std::string>{"текстовые(*.txt)"});
+  for (const char* label : {"Сохранить", "Отмена", "Скрытые файлы"})
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), label), buttons.end()) << label;
+  EXPECT_EQ(std::filesystem::path(save.FileName), std::filesystem::path(folder) / "samples.txt");
+  EXPECT_GE(ticks, 5);
 }
 
 // Lets FLTK map and draw the windows shown, until no event is pending.
