@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/FltkBackend.h"
 #include "ui/fltk/FormWindow.h"
+
+// After the backend's headers, which keep X11's None macro away from the model's names.
+#include <FL/x.H>
 
 namespace ui::fltk {
 namespace {
@@ -363,6 +367,75 @@ TEST_F(FltkWidgets, SaveDialogIsTheProgramsOwnChooser) {
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), label), buttons.end()) << label;
   EXPECT_EQ(std::filesystem::path(save.FileName), std::filesystem::path(folder) / "samples.txt");
   EXPECT_GE(ticks, 5);
+}
+
+// What a shown window asks of the window manager: its Motif hints (flags, functions,
+// decorations) and whether its size is fixed.
+struct FrameRequest {
+  std::vector<long> Hints;
+  bool FixedSize = false;
+  bool operator==(const FrameRequest&) const = default;
+};
+
+void PrintTo(const FrameRequest& request, std::ostream* out) {
+  *out << "hints " << ::testing::PrintToString(request.Hints) << (request.FixedSize ? ", fixed size" : ", sizeable");
+}
+
+FrameRequest FrameRequestOf(Fl_Window& window) {
+  const Atom property = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(fl_display, fl_xid(&window), property, 0, 5, False, AnyPropertyType, &type, &format, &count,
+                     &after, &data);
+  FrameRequest request;
+  if (data) request.Hints.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + std::min(count, 3UL));
+  XFree(data);
+  XSizeHints size{};
+  long supplied = 0;
+  XGetWMNormalHints(fl_display, fl_xid(&window), &size, &supplied);
+  request.FixedSize = (size.flags & PMinSize) && (size.flags & PMaxSize) && size.min_width == size.max_width &&
+                      size.min_height == size.max_height;
+  return request;
+}
+
+// The frames Windows draws: a sizeable one with every button, a dialog frame with a close
+// button only, a dialog frame without system menu with none; message boxes close by their
+// button unless they must be answered Yes or No.
+TEST_F(FltkWidgets, WindowsAskForTheFrameOfTheirForm) {
+  // Flags: functions and decorations. Functions: resize 2, move 4, minimise 8, maximise 16,
+  // close 32. Decorations: border 2, resize handles 4, title 8, menu 16, minimise 32, maximise 64.
+  const struct {
+    const char* Name;
+    BorderStyle Border;
+    bool SystemMenu;
+    FrameRequest Expected;
+  } cases[] = {
+      {"sizeable", BorderStyle::Sizeable, true, {{3, 2 | 4 | 8 | 16 | 32, 2 | 4 | 8 | 16 | 32 | 64}, false}},
+      {"dialog", BorderStyle::Dialog, true, {{3, 4 | 32, 2 | 8 | 16}, true}},
+      {"dialog without system menu", BorderStyle::Dialog, false, {{3, 4, 2 | 8}, true}},
+  };
+  for (const auto& c : cases) {
+    Dialog dialog(app);
+    dialog.Border = c.Border;
+    dialog.SystemMenu = c.SystemMenu;
+    backend.ShowForm(dialog);
+    EXPECT_EQ(FrameRequestOf(*WidgetOf(dialog.Ok).window()), c.Expected) << c.Name;
+    backend.FormDestroyed(dialog);
+    dialog.SetObserver(nullptr);
+  }
+  for (auto buttons : {MessageButtons::Ok, MessageButtons::YesNo}) {
+    FrameRequest shown;
+    Later(0.1, [&] {
+      shown = FrameRequestOf(*Fl::modal());
+      ButtonLabelled(*Fl::modal(), buttons == MessageButtons::Ok ? "OK" : "Да")->do_callback();
+    });
+    app.MessageBox("Текст", "Заголовок", buttons, MessageIcon::None);
+    const FrameRequest expected =
+        buttons == MessageButtons::Ok ? FrameRequest{{3, 4 | 32, 2 | 8 | 16}, true} : FrameRequest{{3, 4, 2 | 8}, true};
+    EXPECT_EQ(shown, expected) << (buttons == MessageButtons::Ok ? "OK box" : "Yes/No box");
+  }
 }
 
 // Lets FLTK map and draw the windows shown, until no event is pending.
