@@ -53,17 +53,22 @@ bool Application::RunShortCutHooks(uint16_t key, int shift) {
   return handled;
 }
 
-void Application::KeyDown(Form& form, uint16_t key, int shift, Control* focused) {
-  if (!AcceptsInput(form) || RunShortCutHooks(key, shift)) return;
+bool Application::KeyDown(Form& form, uint16_t key, int shift, Control* focused) {
+  if (!AcceptsInput(form) || RunShortCutHooks(key, shift)) return true;
   if (form.KeyPreview && form.OnKeyDown) form.OnKeyDown(key, shift);
-  if (key == 0 || (shift & (ShiftAlt | ShiftCtrl))) return;
+  if (key == 0) return true;
+  if (shift & (ShiftAlt | ShiftCtrl)) return false;
   if (key == VK_RETURN) {
-    if (Button* b = form.DefaultButton()) b->Click();
-  } else if (key == VK_ESCAPE) {
-    if (Button* b = form.CancelButton()) b->Click();
-  } else if (auto* edit = dynamic_cast<Edit*>(focused); edit && edit->Showing() && edit->Enabled()) {
-    edit->TypeKey(char16_t(key));
+    auto* focusedButton = dynamic_cast<Button*>(focused);
+    if (focusedButton && !(focusedButton->Showing() && focusedButton->Enabled())) focusedButton = nullptr;
+    if (Button* b = focusedButton ? focusedButton : form.DefaultButton()) b->Click();
+    return true;
   }
+  if (key == VK_ESCAPE) {
+    if (Button* b = form.CancelButton()) b->Click();
+    return true;
+  }
+  return false;
 }
 
 bool Application::AcceptsInput(const Control& control) const {

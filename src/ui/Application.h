@@ -57,10 +57,11 @@ class Application {
   // Shows a new form modally; a form that closes with the close action free is destroyed.
   ModalResult ShowModal(std::unique_ptr<Form> form);
 
-  // Input from the backend: a key pressed while the form is active. Short-cut hooks see it
-  // first, then the form when its key preview is on, then Enter and Esc reach the default
-  // and cancel buttons, and a character reaches the focused edit box.
-  void KeyDown(Form& form, uint16_t key, int shift, Control* focused = nullptr);
+  // Input from the backend: a key pressed while the form is active, with the control that
+  // has the focus. Short-cut hooks see it first, then the form when its key preview is on;
+  // then Enter clicks the focused button, or the default button when the focus is not on a
+  // button, and Esc the cancel button. True when the key goes no further.
+  bool KeyDown(Form& form, uint16_t key, int shift, Control* focused = nullptr);
   // Whether user input may reach this form now (a modal form disables the others).
   bool AcceptsInput(const Control& control) const;
 

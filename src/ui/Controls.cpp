@@ -1,35 +1,12 @@
 #include "ui/Controls.h"
 
+#include <charconv>
+#include <climits>
+#include <string_view>
+
 #include "ui/Form.h"
-#include "ui/Text.h"
 
 namespace ui {
-
-void Edit::SetText(const std::string& text) {
-  if (text_ == text) return;
-  text_ = text;
-  Changed();
-  if (OnChange) OnChange();
-}
-
-void Edit::SetReadOnly(bool readOnly) {
-  readOnly_ = readOnly;
-  Changed();
-}
-
-void Edit::TypeKey(char16_t key) {
-  if (OnKeyPress) OnKeyPress(*this, key);
-  if (key == 0 || readOnly_) return;
-  std::u16string text = Utf8ToUtf16(text_);
-  if (key == VK_BACK) {
-    if (text.empty()) return;
-    text.pop_back();
-  } else {
-    if (MaxLength > 0 && int(text.size()) >= MaxLength) return;
-    text.push_back(key);
-  }
-  SetText(Utf16ToUtf8(text));
-}
 
 void Button::Click() {
   if (ButtonModalResult != ModalResult::None)
@@ -91,13 +68,30 @@ void ComboBox::UserType(const std::string& text) {
   if (OnChange) OnChange();
 }
 
-void SpinEdit::SetValue(int value) {
-  if (MaxValue > MinValue) value = value < MinValue ? MinValue : (value > MaxValue ? MaxValue : value);
-  if (value_ == value) return;
-  value_ = value;
-  Changed();
-  if (OnChange) OnChange();
+SpinEdit::SpinEdit(Control* parent, std::string name, int left, int top, int width, int height)
+    : TextField(parent, std::move(name), left, top, width, height) {
+  SetText("0");
 }
+
+int SpinEdit::Limited(long long value) const {
+  if (MaxValue > MinValue) value = value < MinValue ? MinValue : (value > MaxValue ? MaxValue : value);
+  return int(value);
+}
+
+int SpinEdit::Value() const {
+  std::string_view text = Text();
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const bool number = error == std::errc() && end == text.data() + text.size() && value >= INT_MIN && value <= INT_MAX;
+  return number ? Limited(value) : MinValue;
+}
+
+void SpinEdit::SetValue(int value) { Show(value); }
+
+void SpinEdit::Step(int delta) { Show((long long)Value() + delta); }
+
+bool SpinEdit::AcceptsChar(char16_t key) const { return (key >= u'0' && key <= u'9') || key == u'-' || key == u'+'; }
 
 void ProgressBar::SetPosition(int position) {
   position = position < Min ? Min : (position > Max ? Max : position);

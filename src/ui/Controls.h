@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "ui/Control.h"
+#include "ui/TextField.h"
 
 namespace ui {
 
 enum class ModalResult { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
-
-using NotifyEvent = std::function<void()>;
-// Key is a 16-bit character passed by reference; setting it to 0 discards it.
-using KeyPressEvent = std::function<void(Control& sender, char16_t& key)>;
 
 class Label : public Control {
  public:
@@ -21,24 +18,9 @@ class Label : public Control {
   bool RightAligned = false;
 };
 
-class Edit : public Control {
+class Edit : public TextField {
  public:
-  using Control::Control;
-  const std::string& Text() const { return text_; }
-  // Fires OnChange when the text differs, from code as from typing.
-  void SetText(const std::string& text);
-  bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool readOnly);
-  int MaxLength = 0;  // characters; 0 means no limit
-  // A key typed by the user: OnKeyPress may discard it; backspace deletes the last
-  // character; any other character is appended unless the box is full.
-  void TypeKey(char16_t key);
-  NotifyEvent OnChange;
-  KeyPressEvent OnKeyPress;
-
- private:
-  std::string text_;
-  bool readOnly_ = false;
+  using TextField::TextField;
 };
 
 class Button : public Control {
@@ -95,19 +77,29 @@ class ComboBox : public Control {
   std::string text_;
 };
 
-class SpinEdit : public Control {
+// The text is kept as typed until the box loses the focus or the arrows step it; only then
+// is it limited to MinValue..MaxValue, as a Windows spin edit does. Only what makes a number
+// can be typed.
+class SpinEdit : public TextField {
  public:
-  using Control::Control;
+  SpinEdit(Control* parent, std::string name, int left, int top, int width, int height);
   int MinValue = 0;
-  int MaxValue = 0;
-  int MaxLength = 0;
-  int Value() const { return value_; }
-  // Fires OnChange when the value differs, from code as from the user.
+  int MaxValue = 0;  // no limit when not above MinValue
+  // The number typed, limited to the range; MinValue when the text is no number.
+  int Value() const;
+  // From code: the value, limited, is shown; OnChange when the text changes.
   void SetValue(int value);
-  NotifyEvent OnChange;
+  // The up and down arrows.
+  void Step(int delta);
+  // Leaving the box shows the value in effect.
+  void DoExit() override { SetValue(Value()); }
+
+ protected:
+  bool AcceptsChar(char16_t key) const override;
 
  private:
-  int value_ = 0;
+  int Limited(long long value) const;
+  void Show(long long value) { SetText(std::to_string(Limited(value))); }
 };
 
 class ProgressBar : public Control {

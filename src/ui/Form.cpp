@@ -56,6 +56,13 @@ CloseAction Form::RunOnClose() {
   return action;
 }
 
+void Form::MoveFocus(Control* control, bool byMouse) {
+  auto* left = control == ActiveControl ? nullptr : dynamic_cast<TextField*>(ActiveControl);
+  ActiveControl = control;
+  if (left) left->DoExit();
+  if (auto* entered = dynamic_cast<TextField*>(control)) entered->DoEnter(byMouse);
+}
+
 static Button* FindButton(Control& c, bool Button::*flag) {
   if (auto* b = dynamic_cast<Button*>(&c); b && b->*flag && b->Showing() && b->Enabled()) return b;
   for (Control* child : c.Children())

@@ -22,6 +22,8 @@ enum Shift : int { ShiftNone = 0, ShiftShift = 1, ShiftAlt = 2, ShiftCtrl = 4 };
 inline constexpr uint16_t VK_BACK = 8;
 inline constexpr uint16_t VK_RETURN = 13;
 inline constexpr uint16_t VK_ESCAPE = 27;
+inline constexpr uint16_t VK_INSERT = 0x2D;
+inline constexpr uint16_t VK_DELETE = 0x2E;
 
 class Form : public Control {
  public:
@@ -34,7 +36,11 @@ class Form : public Control {
   bool SystemMenu = true;
   FormPosition Position = FormPosition::Designed;
   bool KeyPreview = false;
-  Control* ActiveControl = nullptr;  // where the input focus starts
+  // The control with the input focus, and where it starts when the form is shown.
+  Control* ActiveControl = nullptr;
+  // The focus has moved to control (the backend tells): the box it leaves and the box it
+  // enters hear of it.
+  void MoveFocus(Control* control, bool byMouse);
 
   std::function<void()> OnCreate;
   std::function<void(CloseAction& action)> OnClose;

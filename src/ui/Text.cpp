@@ -1,5 +1,7 @@
 #include "ui/Text.h"
 
+#include <algorithm>
+
 namespace ui {
 
 std::u16string Utf8ToUtf16(const std::string& text) {
@@ -19,7 +21,8 @@ std::u16string Utf8ToUtf16(const std::string& text) {
       extra = 1;
     }
     ++i;
-    for (int k = 0; k < extra && i < text.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    for (int k = 0; k < extra && i < text.size(); ++k, ++i)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(char16_t(0xD800 + (cp >> 10)));
@@ -53,6 +56,36 @@ std::string Utf16ToUtf8(const std::u16string& text) {
     }
   }
   return out;
+}
+
+namespace {
+
+// The bytes of the UTF-8 sequence that starts with lead, and its UTF-16 length.
+int SequenceBytes(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
+int SequenceUnits(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
+
+}  // namespace
+
+int Utf8Offset(const std::string& text, int utf16Index) {
+  int units = 0;
+  size_t i = 0;
+  while (i < text.size() && units < utf16Index) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    units += SequenceUnits(lead);
+    i += size_t(SequenceBytes(lead));
+  }
+  return int(std::min(i, text.size()));
+}
+
+int Utf16Index(const std::string& text, int byteOffset) {
+  int units = 0;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    i += size_t(SequenceBytes(lead));
+    if (int(i) > byteOffset) break;
+    units += SequenceUnits(lead);
+  }
+  return units;
 }
 
 }  // namespace ui

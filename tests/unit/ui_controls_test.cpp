@@ -85,23 +85,28 @@ TEST_F(UiControls, SpeedButtonGroupKeepsExactlyOnePressed) {
 }
 
 // Keys go to the short-cut hooks first, then to the form when its key preview is on, then
-// Enter and Esc to the default and cancel buttons and characters to the focused edit box.
+// Enter to the focused button (the default one when the focus is elsewhere), Esc to the
+// cancel button, and an editing key to the focused box. Characters are typed separately.
 TEST_F(UiControls, KeysAreRoutedHooksFirstThenFormThenControls) {
+  enum Focus { OnEdit, OnOk, OnCancel };
   struct Case {
     const char* name;
     uint16_t key;
     int shift;
     bool keyPreview;
+    Focus focus;
     std::vector<std::string> reached;
   };
   const Case cases[] = {
-      {"short cut handled by the hook", 'F', ui::ShiftAlt, true, {"hook"}},
-      {"short cut the hook passes", 'F', ui::ShiftCtrl, true, {"hook", "form"}},
-      {"character with key preview", 'A', ui::ShiftNone, true, {"hook", "form", "edit A"}},
-      {"character discarded by the form", 'X', ui::ShiftNone, true, {"hook", "form"}},
-      {"character without key preview", 'X', ui::ShiftNone, false, {"hook", "edit X"}},
-      {"Enter", ui::VK_RETURN, ui::ShiftNone, true, {"hook", "form", "OK"}},
-      {"Esc", ui::VK_ESCAPE, ui::ShiftNone, true, {"hook", "form", "Cancel"}},
+      {"short cut handled by the hook", 'F', ui::ShiftAlt, true, OnEdit, {"hook"}},
+      {"short cut the hook passes", 'F', ui::ShiftCtrl, true, OnEdit, {"hook", "form"}},
+      {"a letter key types nothing by itself", 'A', ui::ShiftNone, true, OnEdit, {"hook", "form"}},
+      {"Delete discarded by the form", ui::VK_DELETE, ui::ShiftNone, true, OnEdit, {"hook", "form"}},
+      {"Delete edits the focused box", ui::VK_DELETE, ui::ShiftNone, false, OnEdit, {"hook", "edit 2,5"}},
+      {"Enter in a box", ui::VK_RETURN, ui::ShiftNone, true, OnEdit, {"hook", "form", "OK"}},
+      {"Enter on the focused OK", ui::VK_RETURN, ui::ShiftNone, false, OnOk, {"hook", "OK"}},
+      {"Enter on the focused cancel button", ui::VK_RETURN, ui::ShiftNone, false, OnCancel, {"hook", "Cancel"}},
+      {"Esc with the focus on OK", ui::VK_ESCAPE, ui::ShiftNone, true, OnOk, {"hook", "form", "Cancel"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +116,7 @@ TEST_F(UiControls, KeysAreRoutedHooksFirstThenFormThenControls) {
     ui::Button cancel{&dialog, "ButtonCancel", 100, 150, 75, 25};
     ok.Default = true;
     cancel.Cancel = true;
+    edit.SetText("12,5");
     ui::ApplicationEvents events{app};
     std::vector<std::string> reached;
     events.OnShortCut = [&](uint16_t key, int shift, bool& handled) {
@@ -120,13 +126,14 @@ TEST_F(UiControls, KeysAreRoutedHooksFirstThenFormThenControls) {
     dialog.KeyPreview = c.keyPreview;
     dialog.OnKeyDown = [&](uint16_t& key, int) {
       reached.push_back("form");
-      if (key == 'X') key = 0;
+      if (key == ui::VK_DELETE) key = 0;
     };
     edit.OnChange = [&] { reached.push_back("edit " + edit.Text()); };
     ok.OnClick = [&] { reached.push_back("OK"); };
     cancel.OnClick = [&] { reached.push_back("Cancel"); };
 
-    backend.Key(dialog, c.key, c.shift, &edit);
+    ui::Control* focused[] = {&edit, &ok, &cancel};
+    backend.Key(dialog, c.key, c.shift, focused[c.focus]);
     app.ProcessMessages();
 
     EXPECT_EQ(reached, c.reached);

@@ -4,6 +4,7 @@
 
 #include "ui/Controls.h"
 #include "ui/fltk/DropDown.h"
+#include "ui/fltk/FieldInput.h"
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/Labels.h"
 #include "ui/fltk/ViewKinds.h"
@@ -135,49 +136,56 @@ class InputChoiceView final : public ControlView {
   MenuItems items_;
 };
 
-// Fl_Spinner wraps round at its limits; a Windows spin edit stops there, so a step over a
-// limit keeps the value.
+// A spin edit: its field, edited by the model, and the up and down arrows on its right, as
+// FLTK's spinner lays them out. The arrows and the Up and Down keys step the model, which
+// stops at the limits; the typed text is limited only when the field loses the focus.
+class SpinBox final : public Fl_Group {
+ public:
+  explicit SpinBox(SpinEdit& spin)
+      : Fl_Group(0, 0, 0, 0), Field(spin), Up(0, 0, 0, 0, "@-42<"), Down(0, 0, 0, 0, "@-42>") {
+    end();
+    resizable(nullptr);
+    for (Fl_Repeat_Button* arrow : {&Up, &Down}) {
+      arrow->labelsize(8);
+      arrow->clear_visible_focus();
+    }
+  }
+  void resize(int x, int y, int w, int h) override {
+    Fl_Widget::resize(x, y, w, h);
+    const int arrowW = h / 2 + 2;
+    Field.resize(x, y, w - arrowW, h);
+    Up.resize(x + w - arrowW, y, arrowW, h / 2);
+    Down.resize(x + w - arrowW, y + h / 2, arrowW, h - h / 2);
+  }
+  FieldInput Field;
+  Fl_Repeat_Button Up, Down;
+};
+
 class SpinView final : public ControlView {
  public:
-  explicit SpinView(SpinEdit& spin) : ControlView(spin, *new Fl_Spinner(0, 0, 0, 0)), spin_(spin) {
-    Spinner().end();
-    Spinner().type(FL_INT_INPUT);
-    Spinner().step(1);
-    Spinner().value(spin.Value());
-    Spinner().callback(Activated, this);
-    Field().when(FL_WHEN_CHANGED);
+  explicit SpinView(SpinEdit& spin) : ControlView(spin, *new SpinBox(spin)), spin_(spin) {
+    Box().Up.callback(Stepped, this);
+    Box().Down.callback(Stepped, this);
+    Box().Field.OnStep = [this](int delta) { Step(delta); };
   }
 
  protected:
-  Fl_Spinner& Spinner() const { return static_cast<Fl_Spinner&>(Widget()); }
-  // The spinner's children: the input field, then the up and the down button.
-  Fl_Input& Field() const { return static_cast<Fl_Input&>(*Spinner().child(0)); }
-  // A step by the arrow key, or by the mouse on the button (its first press and repeats).
-  bool Stepping(int child, int key) const {
-    return Fl::event_key() == key || (Fl::event_key() > FL_Button && Fl::event_inside(Spinner().child(child)));
-  }
-
+  SpinBox& Box() const { return static_cast<SpinBox&>(Widget()); }
   void ApplyFont(Fl_Font face, Fl_Fontsize size) override {
-    Spinner().textfont(face);
-    Spinner().textsize(size);
+    Box().Field.textfont(face);
+    Box().Field.textsize(size);
   }
-  void SyncContent() override {
-    const bool limited = spin_.MaxValue > spin_.MinValue;
-    Spinner().range(limited ? spin_.MinValue : -2147483647.0, limited ? spin_.MaxValue : 2147483647.0);
-    Field().maximum_size(spin_.MaxLength > 0 ? spin_.MaxLength : 32767);
-    if (int(Spinner().value()) != spin_.Value()) Spinner().value(spin_.Value());
-  }
-  void OnActivate(Fl_Widget&) override {
-    int value = int(Spinner().value());
-    const int old = spin_.Value();
-    if (spin_.MaxValue > spin_.MinValue) {
-      if (old == spin_.MaxValue && value == spin_.MinValue && Stepping(1, FL_Up)) value = old;
-      if (old == spin_.MinValue && value == spin_.MaxValue && Stepping(2, FL_Down)) value = old;
-    }
-    UserInput([&] { spin_.SetValue(value); });
-  }
+  void SyncContent() override { Box().Field.Show(); }
 
  private:
+  static void Stepped(Fl_Widget* arrow, void* view) {
+    auto& self = *static_cast<SpinView*>(view);
+    self.Step(arrow == &self.Box().Up ? 1 : -1);
+  }
+  void Step(int delta) {
+    UserInput([&] { spin_.Step(delta); });
+  }
+
   SpinEdit& spin_;
 };
 

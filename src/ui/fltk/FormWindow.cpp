@@ -178,8 +178,19 @@ bool FormWindow::PreviewKey() {
   const int shift = ShiftState(Fl::event_state());
   Form& form = form_;
   Application& app = form.App();
-  app.Dispatch([&] { app.KeyDown(form, key, shift, nullptr); });
-  return key == VK_RETURN || key == VK_ESCAPE;
+  Control* focused = FocusedControl();
+  bool used = false;
+  app.Dispatch([&] { used = app.KeyDown(form, key, shift, focused); });
+  return used;
+}
+
+// The control whose widget holds the input focus: the focused widget or the nearest of its
+// parents that shows a control (the field of a spin edit or of a combo box).
+Control* FormWindow::FocusedControl() const {
+  for (const Fl_Widget* w = Fl::focus(); w && w != this; w = w->parent())
+    for (const auto& view : views_)
+      if (&view->Widget() == w) return &view->Model();
+  return nullptr;
 }
 
 // FLTK calls the window's callback for the close box and for Esc; Esc never closes a form.

@@ -47,9 +47,10 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   // The event dispatch of the application: a key pressed in a form window goes to
   // Application::KeyDown first (short-cut hooks, key preview, default and cancel buttons).
   static int DispatchEvent(int event, Fl_Window* window);
-  // Runs the model's key handling for the key event FLTK reports; true when the key goes no
-  // further (Enter and Esc, which act only on the default and cancel buttons).
+  // Runs the model's key handling for the key event FLTK reports, with the focused control;
+  // true when the key goes no further (Enter and Esc, a short-cut that was taken).
   bool PreviewKey();
+  Control* FocusedControl() const;
 
  private:
   void Build(Control& parent, Fl_Group& container);

@@ -1,10 +1,9 @@
-// Labels and edit boxes. An edit box takes every typed character through the model
-// (Edit::TypeKey), so the form's key filters see each one before the text changes.
+// Labels and edit boxes. An edit box is edited by the model (its input widget sends every key
+// there), so the form's key filters see each typed character before the text changes.
 #include <algorithm>
 #include <string>
 
-#include "ui/Form.h"
-#include "ui/Text.h"
+#include "ui/fltk/FieldInput.h"
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/Labels.h"
 #include "ui/fltk/Look.h"
@@ -44,84 +43,18 @@ class LabelView final : public ControlView {
   Label& label_;
 };
 
-class EditView;
-
-// An input field whose text belongs to the model: typed characters, backspace and pasted text
-// go to Edit::TypeKey; moving the cursor, selecting and copying stay with the field; any other
-// key that would change the text is swallowed.
-class EditInput final : public Fl_Input {
- public:
-  explicit EditInput(EditView& view) : Fl_Input(0, 0, 0, 0), view_(view) {}
-  int handle(int event) override;
-
- private:
-  int HandleKey();
-  EditView& view_;
-};
-
 class EditView final : public ControlView {
  public:
-  explicit EditView(Edit& edit) : ControlView(edit, *new EditInput(*this)), edit_(edit) {}
-
-  EditInput& Input() const { return static_cast<EditInput&>(Widget()); }
-
-  void Type(const std::u16string& keys) {
-    UserInput([&] {
-      for (char16_t key : keys) edit_.TypeKey(key);
-    });
-  }
+  explicit EditView(Edit& edit) : ControlView(edit, *new FieldInput(edit)) {}
 
  protected:
+  FieldInput& Input() const { return static_cast<FieldInput&>(Widget()); }
   void ApplyFont(Fl_Font face, Fl_Fontsize size) override {
     Input().textfont(face);
     Input().textsize(size);
   }
-
-  void SyncContent() override {
-    Input().readonly(edit_.ReadOnly() ? 1 : 0);
-    if (edit_.Text() == Input().value()) return;
-    Input().value(edit_.Text().c_str());
-    Input().position(Input().size());
-  }
-
- private:
-  Edit& edit_;
+  void SyncContent() override { Input().Show(); }
 };
-
-bool IsNavigationKey(int key) {
-  return key == FL_Left || key == FL_Right || key == FL_Home || key == FL_End || key == FL_Up || key == FL_Down;
-}
-
-// Select all, copy and paste; paste comes back as an FL_PASTE event.
-bool IsClipboardKey(int key, int state) {
-  if (state & FL_CTRL) return key == 'a' || key == 'c' || key == 'v' || key == FL_Insert;
-  return key == FL_Insert && (state & FL_SHIFT);
-}
-
-int EditInput::handle(int event) {
-  if (event == FL_PASTE) {
-    std::u16string keys;
-    for (char16_t c : Utf8ToUtf16(Fl::event_text()))
-      if (c >= 0x20) keys += c;
-    view_.Type(keys);
-    return 1;
-  }
-  return event == FL_KEYBOARD ? HandleKey() : Fl_Input::handle(event);
-}
-
-int EditInput::HandleKey() {
-  const int key = Fl::event_key();
-  const int state = Fl::event_state();
-  // Tab moves the focus, Alt and Meta make short-cuts: both belong to the form.
-  if (key == FL_Tab || (state & (FL_ALT | FL_META))) return 0;
-  if (IsNavigationKey(key) || IsClipboardKey(key, state)) return Fl_Input::handle(FL_KEYBOARD);
-  if (key == FL_BackSpace) {
-    view_.Type(std::u16string(1, char16_t(VK_BACK)));
-  } else if (!(state & FL_CTRL) && Fl::event_length() > 0 && static_cast<unsigned char>(Fl::event_text()[0]) >= 0x20) {
-    view_.Type(Utf8ToUtf16(Fl::event_text()));
-  }
-  return 1;
-}
 
 }  // namespace
 

@@ -47,23 +47,42 @@ void HeadlessBackend::SetValue(SpinEdit& spin, int value) {
   });
 }
 
-void HeadlessBackend::Type(Edit& edit, const std::u16string& keys) {
-  Post([&edit, keys] {
-    if (!edit.OwnerForm()->App().AcceptsInput(edit)) return;
-    for (char16_t k : keys) edit.TypeKey(k);
+void HeadlessBackend::Step(SpinEdit& spin, int delta) {
+  Post([&spin, delta] {
+    if (spin.OwnerForm()->App().AcceptsInput(spin)) spin.Step(delta);
+  });
+}
+
+void HeadlessBackend::Type(TextField& field, const std::u16string& keys) {
+  Post([&field, keys] {
+    if (!field.OwnerForm()->App().AcceptsInput(field)) return;
+    for (char16_t k : keys) field.TypeKey(k);
   });
 }
 
 void HeadlessBackend::Key(Form& form, uint16_t key, int shift, Control* focused) {
-  Post([&form, key, shift, focused] { form.App().KeyDown(form, key, shift, focused); });
+  Post([this, &form, key, shift, focused] {
+    if (form.App().KeyDown(form, key, shift, focused)) return;
+    auto* field = dynamic_cast<TextField*>(focused);
+    if (field && form.App().AcceptsInput(*field)) field->KeyDown(key, shift, clipboard_);
+  });
+}
+
+void HeadlessBackend::Focus(Control& control, bool byMouse) {
+  Post([&control, byMouse] {
+    if (control.OwnerForm()->App().AcceptsInput(control)) control.OwnerForm()->MoveFocus(&control, byMouse);
+  });
 }
 
 void HeadlessBackend::When(std::function<bool()> condition, std::function<void()> action) {
   watches_.push_back({std::move(condition), std::move(action)});
 }
 
+// A form takes the focus at its active control when it is shown, as a window does.
 void HeadlessBackend::ShowForm(Form& form) {
-  if (std::find(shown_.begin(), shown_.end(), &form) == shown_.end()) shown_.push_back(&form);
+  if (std::find(shown_.begin(), shown_.end(), &form) != shown_.end()) return;
+  shown_.push_back(&form);
+  if (form.ActiveControl) form.MoveFocus(form.ActiveControl, false);
 }
 
 void HeadlessBackend::HideForm(Form& form) { std::erase(shown_, &form); }

@@ -36,8 +36,16 @@ class HeadlessBackend final : public Backend {
   void Select(ComboBox& combo, int index);
   void TypeInto(ComboBox& combo, const std::string& text);
   void SetValue(SpinEdit& spin, int value);
-  void Type(Edit& edit, const std::u16string& keys);
+  void Step(SpinEdit& spin, int delta);
+  // Characters typed into a box, one by one, as Windows' WM_CHAR brings them.
+  void Type(TextField& field, const std::u16string& keys);
+  // A key pressed with the focus on focused: the form's key handling, then the box's editing keys.
   void Key(Form& form, uint16_t key, int shift, Control* focused = nullptr);
+  // The focus moves to control, by the keyboard or by the mouse.
+  void Focus(Control& control, bool byMouse = false);
+  // The clipboard the boxes cut, copy and paste with.
+  const std::string& ClipboardText() const { return clipboard_.Text; }
+  void SetClipboardText(const std::string& text) { clipboard_.Text = text; }
   // Runs action (inside the dispatch) at the first processing of messages where condition holds.
   void When(std::function<bool()> condition, std::function<void()> action);
 
@@ -69,6 +77,11 @@ class HeadlessBackend final : public Backend {
     int64_t AtUs;
     std::function<void()> Action;
   };
+  struct TextClipboard final : Clipboard {
+    std::string Text;
+    void SetText(const std::string& text) override { Text = text; }
+    void PasteInto(TextField& field) override { field.Paste(Text); }
+  };
   struct Watch {
     std::function<bool()> Condition;
     std::function<void()> Action;
@@ -80,6 +93,7 @@ class HeadlessBackend final : public Backend {
   platform::Clock& clock_;
   std::deque<Input> inputs_;
   std::vector<Watch> watches_;
+  TextClipboard clipboard_;
   std::deque<ModalResult> answers_;
   std::deque<std::optional<std::string>> saveAnswers_;
   std::vector<MessageBoxSpec> boxes_;

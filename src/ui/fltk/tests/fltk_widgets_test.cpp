@@ -153,24 +153,68 @@ TEST_F(FltkWidgets, ClicksAndPicksReachTheModel) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(FltkWidgets, SpinEditStopsAtItsLimits) {
-  form.Spin.SetValue(255);
+// The field keeps what is typed until it loses the focus; the arrows and the Up and Down
+// keys step within the limits.
+TEST_F(FltkWidgets, SpinEditKeepsTheTypedTextAndStepsWithinItsLimits) {
+  auto& box = *WidgetOf(form.Spin).as_group();
+  auto& field = static_cast<Fl_Input&>(*box.child(0));
+  SetKey(FL_Tab, "\t");
+  field.handle(FL_FOCUS);  // reached with Tab: its text is selected
+  for (const char* key : {"9", "x", "9", "9"}) {
+    SetKey(key[0], key);
+    field.handle(FL_KEYBOARD);
+  }
+  EXPECT_STREQ(field.value(), "999");
+  EXPECT_EQ(form.Spin.Value(), 255);
+  field.handle(FL_UNFOCUS);
+  EXPECT_STREQ(field.value(), "255");
   SetKey(FL_Up, "");
-  WidgetOf(form.Spin).handle(FL_KEYDOWN);
+  field.handle(FL_KEYBOARD);
   EXPECT_EQ(form.Spin.Value(), 255);
-  EXPECT_EQ(static_cast<Fl_Spinner&>(WidgetOf(form.Spin)).value(), 255);
-  auto& up = *static_cast<Fl_Spinner&>(WidgetOf(form.Spin)).child(1);
-  Fl::e_keysym = FL_Button + 1;
-  Fl::e_x = up.x() + up.w() / 2;
-  Fl::e_y = up.y() + up.h() / 2;
-  up.do_callback();  // a mouse press on the up button
-  EXPECT_EQ(form.Spin.Value(), 255);
-  SetKey(FL_Down, "");
-  WidgetOf(form.Spin).handle(FL_KEYDOWN);
-  EXPECT_EQ(form.Spin.Value(), 254);
+  box.child(2)->do_callback();  // a press on the down arrow
+  EXPECT_STREQ(field.value(), "254");
   form.Spin.SetValue(0);
-  WidgetOf(form.Spin).handle(FL_KEYDOWN);
-  EXPECT_EQ(form.Spin.Value(), 0);
+  SetKey(FL_Down, "");
+  field.handle(FL_KEYBOARD);
+  EXPECT_STREQ(field.value(), "0");
+}
+
+// The widget shows the model's caret and selection, byte offsets for the model's character
+// positions, and the mouse and pastes go back to the model.
+TEST_F(FltkWidgets, EditBoxShowsTheModelsCaretAndTakesTheMouseAndPastes) {
+  auto& input = static_cast<Fl_Input&>(WidgetOf(form.Input));
+  form.Input.SetText("Щит 12,5");
+  EXPECT_EQ(input.position(), 0);
+  for (int key : {FL_End, FL_Left}) {
+    SetKey(key, "");
+    input.handle(FL_KEYBOARD);
+  }
+  SetKey(FL_Home, "", FL_SHIFT);
+  input.handle(FL_KEYBOARD);
+  EXPECT_EQ(form.Input.SelText(), "Щит 12,");
+  EXPECT_EQ(input.mark(), 10);  // after "Щит 12," in bytes
+  EXPECT_EQ(input.position(), 0);
+  SetKey('7', "7");
+  input.handle(FL_KEYBOARD);
+  EXPECT_STREQ(input.value(), "75");
+
+  Fl::e_text = const_cast<char*>("Ж3");
+  Fl::e_length = 3;
+  input.handle(FL_PASTE);
+  EXPECT_EQ(form.Input.Text(), "7Ж35");
+  EXPECT_EQ(input.position(), 4);
+
+  window->show();
+  Fl::e_keysym = FL_Button + 1;
+  Fl::e_state = FL_BUTTON1;
+  Fl::e_x = input.x() + 3;
+  Fl::e_y = input.y() + input.h() / 2;
+  input.handle(FL_PUSH);
+  Fl::e_x = input.x() + input.w() - 3;
+  input.handle(FL_DRAG);
+  input.handle(FL_RELEASE);
+  EXPECT_EQ(form.Input.SelStart(), 0);
+  EXPECT_EQ(form.Input.SelLength(), 4);
 }
 
 TEST_F(FltkWidgets, KeysReachTheFormFirstAndEscNeverClosesIt) {
