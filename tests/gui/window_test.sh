@@ -2,8 +2,8 @@
 # The desktop window under Xvfb, driven with xdotool against an MV94 on mv90sim: the main
 # window's size and place, the Start button at its place in the top bar, the boxes an MV94
 # poll fills, the bottom bar redrawn clean, the drop-down lists, every dialog with the frame
-# it asks for, Enter on a focused «Выход» or «Отмена», and the message boxes of a device that
-# does not answer. With "openbox" the same runs under that window manager, which draws the
+# it asks for, the save dialog, Enter on a focused «Выход» or «Отмена», the message boxes of
+# a device that does not answer, and nothing written to the output streams. With "openbox" the same runs under that window manager, which draws the
 # frames. Screenshots of each are left in OUTDIR.
 # Usage: window_test.sh MV90CFG MV90SIM OUTDIR [openbox]
 set -euo pipefail
@@ -182,6 +182,18 @@ dialog calibr '^Калибровка прибора$' 239 192 177 160 "$no_menu_
 dialog cuts '^Срезы$' 533 283 392 252 "$sizeable_frame" gui_click "$main" "${cuts[@]}"
 dialog adc '^Чтение АЦП$' 267 326 202 292 "$dialog_frame" gui_keys "$main" alt+f
 
+echo "the ADC form's save dialog: the program's own chooser; cancelled, it reads nothing"
+gui_keys "$main" alt+f
+adc=$(gui_wait_window '^Чтение АЦП$')
+gui_click "$adc" 60 292
+chooser=$(gui_wait_window '^Сохранить как$')
+read -r _ _ w h <<<"$(gui_geometry "$chooser")"
+shoot "$chooser" dialog_save "$w" "$h"
+gui_keys "$chooser" Escape
+gui_wait_gone '^Сохранить как$'
+gui_click "$adc" 202 292
+gui_wait_gone '^Чтение АЦП$'
+
 echo "Enter on a focused «Выход» or «Отмена» closes the dialog and writes nothing"
 # Settings and calibration start at OK: two Tabs reach an input, Shift+Tab goes back to the
 # cancel button. The user text starts in its edit box: two Tabs pass OK.
@@ -218,4 +230,5 @@ trace_has '--> 68 08 08 68 43 07 A0 01 2B 07 7A 00 97 16'
 # No dialog wrote anything: every write of a setting, the user text or a calibration value is
 # a parameter write (type 160, cause 42).
 ! grep -E -- '--> 68 .. .. 68 .. .. A0 01 2A' "$GUI_TRACE" || gui_fail "a dialog closed with Enter on its cancel button wrote to the instrument"
+[ ! -s "$GUI_WORK/cfg.log" ] || gui_fail "mv90cfg wrote to its output or error stream"
 echo "PASS (screenshots in $out)"

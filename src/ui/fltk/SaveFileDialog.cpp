@@ -7,6 +7,7 @@
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/Labels.h"
 #include "ui/fltk/Look.h"
+#include "ui/fltk/WindowTitle.h"
 
 namespace ui::fltk {
 
@@ -28,7 +29,6 @@ void TranslateChooser() {
   Fl_File_Chooser::new_directory_tooltip = "Создать новую папку";
   Fl_File_Chooser::preview_label = "Просмотр";
   Fl_File_Chooser::hidden_label = "Скрытые файлы";
-  fl_ok = "OK";
   fl_cancel = "Отмена";
 }
 
@@ -95,6 +95,7 @@ bool RunSaveFileDialog(Application& app, SaveDialog& dialog) {
   FitToForms(chooser, filter);
   if (!dialog.FileName.empty()) chooser.value(dialog.FileName.c_str());
   chooser.show();
+  WriteTitleForX(*chooser.newButton->window());
   while (chooser.shown()) app.HandleMessage();
   const char* picked = chooser.value();
   if (!picked || !*picked) return false;
