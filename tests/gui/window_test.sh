@@ -187,6 +187,8 @@ gui_keys "$main" alt+f
 adc=$(gui_wait_window '^Чтение АЦП$')
 gui_click "$adc" 60 292
 chooser=$(gui_wait_window '^Сохранить как$')
+[ "$(gui_property "$chooser" WM_CLASS)" = "$(gui_property "$main" WM_CLASS)" ] ||
+  gui_fail "the save dialog is a window of another toolkit: $(gui_property "$chooser" WM_CLASS)"
 read -r _ _ w h <<<"$(gui_geometry "$chooser")"
 shoot "$chooser" dialog_save "$w" "$h"
 gui_keys "$chooser" Escape
