@@ -634,34 +634,38 @@ class ComboForm final : public Form {
   ComboBox Combo{this, "Combo", 67, 30, 68, 21};
 };
 
-// A drop-down opens its list as Windows does: right under the box, as wide as the whole box,
-// the current item selected (Down then Enter picks the one after it; with none current, the
-// first), with an edit field or without one.
+// A drop-down opens its list as Windows does: right under the box (above it when the screen
+// has no room below), as wide as the whole box, the current item selected (Down then Enter
+// picks the one after it; with none current, the first), with an edit field or without one.
 TEST_F(FltkWidgets, DropDownListOpensUnderTheBoxAtItsCurrentItem) {
+  int screenX = 0, screenY = 0, screenW = 0, screenH = 0;
+  Fl::screen_work_area(screenX, screenY, screenW, screenH);
   const struct {
     const char* Name;
     ComboStyle Style;
     int Index;
+    int WindowY;
   } cases[] = {
-      {"list", ComboStyle::DropDownList, 4},
-      {"list, nothing selected", ComboStyle::DropDownList, -1},
-      {"with an edit field", ComboStyle::DropDown, 0},
-      {"with an edit field, last item", ComboStyle::DropDown, 7},
+      {"list", ComboStyle::DropDownList, 4, 100},
+      {"list, nothing selected", ComboStyle::DropDownList, -1, 100},
+      {"with an edit field", ComboStyle::DropDown, 0, 100},
+      {"with an edit field, last item", ComboStyle::DropDown, 7, 100},
+      {"list at the screen's bottom", ComboStyle::DropDownList, 4, screenY + screenH - 110},
   };
   for (const auto& c : cases) {
     ComboForm combos(app);
     combos.Combo.Style = c.Style;
     combos.Combo.SetItemIndex(c.Index);
     FormWindow window(combos);
-    window.position(100, 100);
+    window.position(100, c.WindowY);
     window.show();
     Settle();
     Fl_Widget& box = WidgetOf(combos.Combo);
-    std::vector<int> list;
+    int listX = 0, listW = 0, listTop = 0, listBottom = 0;
     Later(0.1, [&] {
       Fl_Window* menu = Fl::grab();
       ASSERT_NE(menu, nullptr);
-      list = {menu->x(), menu->y(), menu->w()};
+      listX = menu->x(), listW = menu->w(), listTop = menu->y(), listBottom = menu->y() + menu->h();
       for (int key : {FL_Down, FL_Enter}) {
         SetKey(key, "");
         menu->handle(FL_KEYBOARD);
@@ -670,7 +674,12 @@ TEST_F(FltkWidgets, DropDownListOpensUnderTheBoxAtItsCurrentItem) {
     Fl::e_x = box.x() + box.w() - 5;  // on the arrow
     Fl::e_y = box.y() + box.h() / 2;
     box.handle(FL_PUSH);
-    EXPECT_EQ(list, (std::vector<int>{100 + 67, 100 + 30 + 21, 68})) << c.Name;
+    const int boxTop = window.y() + 30, boxBottom = boxTop + 21;
+    const bool below = boxBottom + (listBottom - listTop) <= screenY + screenH;
+    EXPECT_EQ(below ? listTop : listBottom, below ? boxBottom : boxTop) << c.Name;
+    EXPECT_EQ(below, c.WindowY == 100) << c.Name;
+    EXPECT_EQ(listX, window.x() + 67) << c.Name;
+    EXPECT_EQ(listW, 68) << c.Name;
     EXPECT_EQ(combos.Combo.ItemIndex(), std::min(c.Index + 1, 7)) << c.Name;
     window.hide();
     combos.SetObserver(nullptr);
