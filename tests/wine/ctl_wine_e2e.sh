@@ -83,6 +83,12 @@ check "identification request first" has_match "$trace" '^[0-9:]+--> 68 08 08 68
 check "its reply second" has_match <(sed -n 2p "$trace") '^[0-9:]+<-- 68 '
 check "the poll starts with the link reset" has_match <(sed -n 3p "$trace") '^[0-9:]+--> 10 40 01 41 16 '$'\r''$'
 
+echo "# Without --port: the spooler's port list, its second COM port selected (wine lists COM1: to COM4:)"
+start_sim 2 --device K:1:1:ft12:19200
+ctl listed --address 1 poll
+check "exit 0" exit_code listed 0
+check "model line" has_line "$work/listed/out" $'Label1\tВатт-варметр MV94, версия 1'
+
 echo "# Modbus RTU on COM13"
 ctl modbus --port COM13 --baud 9600 --address 2 --protocol modbus poll --passes 2
 check "exit 0" exit_code modbus 0
