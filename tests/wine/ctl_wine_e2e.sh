@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # mv90ctl.exe under wine against mv90sim, whose pseudo-terminals are mapped as COM ports of the
 # wine prefix (links comN in its dosdevices folder), so every byte goes through the Win32
-# serial calls: identification and poll over FT1.2 and Modbus RTU, the trace file, the user
-# text in the OEM code page, the address search, a port that cannot be opened, and output
-# bytes equal to those of the Linux mv90ctl.
+# serial calls: identification and poll over FT1.2 and Modbus RTU, the spooler's port list,
+# the trace file, the user text in the OEM code page, the address search, a port that cannot
+# be opened, text on a console, and output bytes equal to those of the Linux mv90ctl.
 # Usage: ctl_wine_e2e.sh MV90CTL_EXE MV90SIM LINUX_MV90CTL   (WINEPREFIX set, wineboot done)
 set -euo pipefail
 ctl_exe=$(realpath "$1")
