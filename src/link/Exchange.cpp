@@ -13,9 +13,7 @@ int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 
 }  // namespace
 
-PortTiming TimingForBaud(int baud) {
-  return {RoundHalfEven(12000.0 / baud), RoundHalfEven(75000.0 / baud + 5)};
-}
+PortTiming TimingForBaud(int baud) { return {RoundHalfEven(12000.0 / baud), RoundHalfEven(75000.0 / baud + 5)}; }
 
 int TransmitPauseMs(int txLength, int baud) { return RoundHalfEven(txLength * 16000.0 / baud); }
 

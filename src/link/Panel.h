@@ -7,6 +7,8 @@
 
 namespace serial {
 
+// The quantities in the groups the panel shows them in.
+// clang-format off
 enum class Quantity {
   I, U, F,
   Ia, Ib, Ic,
@@ -17,6 +19,7 @@ enum class Quantity {
   Fmin, Fmax, Imin, Imax, Umin, Umax, Pmin, Pmax, Qmin, Qmax,
   Kt, Kn,
 };
+// clang-format on
 
 class Panel {
  public:

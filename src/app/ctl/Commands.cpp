@@ -58,9 +58,8 @@ bool Identify(CtlSession& s) {
 int Poll(CtlSession& s, const CtlOptions& o) {
   const CommandArguments a = ParseCommandArguments("poll", o.Arguments, {"--passes"}, {"--search"}, 0);
   const int passes = a.Value("--passes") ? ParseWholeNumber("--passes", *a.Value("--passes"), 1, 1000000) : 1;
-  WhenShown<dialogs::TFormFindApparat>(s, [search = a.Has("--search")](dialogs::TFormFindApparat& f) {
-    (search ? f.ButtonOK : f.ButtonNo).Click();
-  });
+  WhenShown<dialogs::TFormFindApparat>(
+      s, [search = a.Has("--search")](dialogs::TFormFindApparat& f) { (search ? f.ButtonOK : f.ButtonNo).Click(); });
   serial::MainState& state = s.Form.State();
   s.Backend.When([&state, passes] { return state.PollPasses >= uint32_t(passes); },
                  [&s] { s.Form.SpeedButtonStop.Click(); });
@@ -106,8 +105,7 @@ void ApplySettings(dialogs::TFormSettings& f, const CommandArguments& a, CtlSess
 int Set(CtlSession& s, const CtlOptions& o) {
   const CommandArguments a = ParseCommandArguments(
       "set", o.Arguments,
-      {"--new-protocol", "--new-address", "--new-baud", "--kt", "--kn", "--min1", "--max1", "--min2", "--max2"}, {},
-      0);
+      {"--new-protocol", "--new-address", "--new-baud", "--kt", "--kn", "--min1", "--max1", "--min2", "--max2"}, {}, 0);
   if (!a.Value("--kt") && !a.Value("--kn") && !a.Value("--min1") && !a.Value("--max1") && !a.Value("--min2") &&
       !a.Value("--max2") && !a.Value("--new-protocol") && !a.Value("--new-address") && !a.Value("--new-baud"))
     throw std::invalid_argument("set: nothing to change");
@@ -121,7 +119,8 @@ int Set(CtlSession& s, const CtlOptions& o) {
   });
   s.Form.ButtonSettinds.Click();
   if (refused) {
-    std::cerr << "mv90ctl: set: a value was refused by the dialog (a box this type lacks, or a character it does not take)\n";
+    std::cerr
+        << "mv90ctl: set: a value was refused by the dialog (a box this type lacks, or a character it does not take)\n";
     return ExitUsage;
   }
   if (s.ErrorShown) return ExitUsage;
@@ -148,7 +147,8 @@ int Text(CtlSession& s, const CtlOptions& o) {
 
 int Calibrate(CtlSession& s, const CtlOptions& o) {
   const CommandArguments a = ParseCommandArguments("calibrate", o.Arguments, {"--quantity", "--value"}, {}, 0);
-  if (!a.Value("--quantity") || !a.Value("--value")) throw std::invalid_argument("calibrate: needs --quantity and --value");
+  if (!a.Value("--quantity") || !a.Value("--value"))
+    throw std::invalid_argument("calibrate: needs --quantity and --value");
   if (!Identify(s)) return ExitNoAnswer;
   bool refused = false;
   WhenShown<dialogs::TFormCalibr>(s, [&](dialogs::TFormCalibr& f) {
