@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Checks every #include of the given C++ sources against the layering of docs/ARCHITECTURE.md.
+
+Three rules, each breach printed as FILE:LINE: what it breaks:
+- a folder includes headers of its own folder and of the folders below it only:
+  platform <- ui <- link <- ft12, modbus <- shell <- dialogs <- app; a backend of the forms
+  layer or of the platform layer is seen only by itself and by the program built on it;
+- a toolkit header (FLTK, the Win32 user interface) only in src/ui/<backend>/;
+- a system header only in src/platform/<os>/ and the simulator's pseudo-terminal front end.
+Tests and benches may include any layer. Of them, only the end-to-end tests, the tests of one
+system's platform folder and the benches reach the system itself.
+
+Usage: scripts/check-layers.py FILE...   (paths relative to the repository's root)
+"""
+import os
+import re
+import sys
+
+BELOW_LINK = {"link", "ui", "platform"}
+BELOW_SHELL = BELOW_LINK | {"ft12", "modbus"}
+BELOW_APP = BELOW_SHELL | {"shell", "dialogs"}
+
+# Each folder and the folders whose headers it may include (itself among them).
+MAY_INCLUDE = {
+    "platform": {"platform"},
+    "platform/posix": {"platform/posix", "platform"},
+    "platform/win32": {"platform/win32", "platform"},
+    "ui": {"ui", "platform"},
+    "ui/headless": {"ui/headless", "ui", "platform"},
+    "ui/fltk": {"ui/fltk", "ui", "platform"},
+    "ui/win32": {"ui/win32", "ui", "platform"},
+    "link": BELOW_LINK,
+    "ft12": {"ft12"} | BELOW_LINK,
+    "modbus": {"modbus"} | BELOW_LINK,
+    "shell": {"shell"} | BELOW_SHELL,
+    "dialogs": {"dialogs", "shell"} | BELOW_SHELL,
+    "app/ctl": {"app/ctl", "ui/headless"} | BELOW_APP,
+    "app/fltk": {"app/fltk", "ui/fltk"} | BELOW_APP,
+    "app/win32": {"app/win32", "ui/win32"} | BELOW_APP,
+    "sim": {"sim", "ft12", "modbus", "platform"},
+}
+BACKENDS = ("headless", "fltk", "win32")
+SYSTEMS = ("posix", "win32")
+
+FLTK = re.compile(r"FL/")
+WIN32_UI = re.compile(r"(commctrl|commdlg|windowsx|winuser|wingdi|uxtheme|richedit|shlobj|shobjidl|dwmapi)\.h$", re.I)
+WINDOWS = re.compile(r"windows\.h$", re.I)
+# Libraries that are neither the system nor a toolkit: the tests' frameworks and peers.
+LIBRARIES = re.compile(r"(gtest|gmock|benchmark)/|modbus\.h$")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def folder_of(path):
+    """The folder a source belongs to: 'link', 'ui/fltk', 'app/ctl', 'sim', 'test', or None."""
+    parts = path.split("/")
+    if parts[0] in ("tests", "bench"):
+        return "test"
+    if parts[0] == "sim":
+        return "sim"
+    if parts[0] != "src" or len(parts) < 3:
+        return None
+    top, sub = parts[1], parts[2] if len(parts) > 3 else None
+    if top == "ui" and sub in BACKENDS:
+        return "test" if len(parts) > 4 and parts[3] == "tests" else "ui/" + sub
+    if top == "platform" and sub in SYSTEMS:
+        return "platform/" + sub
+    if top == "app":
+        return "app/" + sub if sub else None
+    return top
+
+
+def backend_dir(path):
+    """'fltk' or 'win32' when the file lies in src/ui/<backend>/ (its tests included)."""
+    parts = path.split("/")
+    return parts[2] if len(parts) > 3 and parts[:2] == ["src", "ui"] else None
+
+
+def may_reach_system(path):
+    if re.match(r"src/platform/(posix|win32)/", path) or re.match(r"sim/PtyFrontEnd\.(cpp|h)$", path):
+        return True
+    name = os.path.basename(path)
+    return path.startswith(("tests/e2e/", "bench/")) or re.match(r"platform_(posix|win32)_", name) is not None
+
+
+def resolve(root, path, header):
+    """The repository path of a quoted include (beside the file, under src/, at the root), or None."""
+    for base in (os.path.dirname(path), "src", ""):
+        candidate = os.path.normpath(os.path.join(base, header))
+        if os.path.isfile(os.path.join(root, candidate)):
+            return candidate
+    return None
+
+
+def check_layer(path, folder, header, target):
+    if folder == "test":
+        return None
+    allowed = MAY_INCLUDE[folder]
+    if target in allowed:
+        return None
+    return f'includes "{header}" of {target}: {folder} may include only {", ".join(sorted(allowed))}'
+
+
+def check_outside(path, header):
+    """A header from outside the repository: the C++ library, a toolkit, the system, a library."""
+    backend = backend_dir(path)
+    if FLTK.match(header):
+        return None if backend == "fltk" else f"toolkit header <{header}> outside src/ui/fltk/"
+    if WIN32_UI.search(header):
+        return None if backend == "win32" else f"toolkit header <{header}> outside src/ui/win32/"
+    if WINDOWS.search(header) and backend == "win32":
+        return None
+    if LIBRARIES.match(header) or not (header.endswith(".h") or "/" in header):
+        return None  # a library, or the C++ standard library (whose C headers go by <cxxx>)
+    if may_reach_system(path):
+        return None
+    return f"system header <{header}> outside src/platform/<os>/ and sim/PtyFrontEnd"
+
+
+def check_file(root, path):
+    folder = folder_of(path)
+    if folder is None or (folder != "test" and folder not in MAY_INCLUDE):
+        return [f"{path}: a folder the layering does not know; add it to scripts/check-layers.py"]
+    breaches = []
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+        for number, line in enumerate(source, 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            quote, header = match.groups()
+            ours = resolve(root, path, header) if quote == '"' else None
+            breach = check_layer(path, folder, header, folder_of(ours)) if ours else check_outside(path, header)
+            if breach:
+                breaches.append(f"{path}:{number}: {breach}")
+    return breaches
+
+
+def main(paths):
+    root = os.getcwd()
+    breaches = [b for path in paths for b in check_file(root, path)]
+    for breach in breaches:
+        print(breach)
+    print(f"layers: {len(paths)} files, {len(breaches)} breaches")
+    return 1 if breaches else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
