@@ -34,11 +34,24 @@ std::u16string Utf8ToUtf16(const std::string& text) {
   return out;
 }
 
+namespace {
+
+bool HighSurrogate(char32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+bool LowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+}  // namespace
+
 std::string Utf16ToUtf8(const std::u16string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t cp = text[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size()) cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+    // A surrogate pairs only with its partner; one standing alone becomes U+FFFD and the
+    // character after it is kept.
+    if (HighSurrogate(cp) && i + 1 < text.size() && LowSurrogate(text[i + 1]))
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+    else if (HighSurrogate(cp) || LowSurrogate(cp))
+      cp = ReplacementCharacter;
     if (cp < 0x80) {
       out.push_back(char(cp));
     } else if (cp < 0x800) {
