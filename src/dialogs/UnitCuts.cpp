@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
-#include <utility>
 
+#include "dialogs/SequenceRun.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "modbus/ModbusLink.h"
@@ -134,11 +134,8 @@ std::vector<ui::Edit*> TFormCuts::ValueBoxes() {
 
 template <class Sequence>
 void TFormCuts::RunAlone(Sequence&& sequence) {
-  if (std::exchange(running_, true)) return;
-  struct Done {
-    bool& running;
-    ~Done() { running = false; }
-  } done{running_};
+  const SequenceRun run(running_);
+  if (!run.Started()) return;
   sequence();
 }
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <initializer_list>
 #include <stdexcept>
-#include <utility>
 
+#include "dialogs/SequenceRun.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 
@@ -78,11 +78,8 @@ void TFormReadADC::WireEvents() {
 }
 
 void TFormReadADC::ButtonOKClick() {
-  if (std::exchange(running_, true)) return;
-  struct Done {
-    bool& running;
-    ~Done() { running = false; }
-  } done{running_};
+  const SequenceRun run(running_);
+  if (!run.Started()) return;
   // The save dialog starts in the working directory, not in the one it last saw.
   SaveDialog1.InitialDir = std::filesystem::current_path().string();
   if (!SaveDialog1.Execute()) return;

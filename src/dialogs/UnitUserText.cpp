@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/SequenceRun.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "modbus/ModbusLink.h"
@@ -64,10 +65,25 @@ void TFormUserText::FormCreate() {
 }
 
 void TFormUserText::ButtonOKClick() {
+  const SequenceRun run(writing_);
+  if (!run.Started()) return;
   const auto text = UserTextBytes(EditNewUserText.Text());
   serial::Exchange& link = main_.Link();
-  serial::MainState& state = link.State();
   link.OpenPort();
+  try {
+    WriteText(text);
+  } catch (...) {
+    // A trace file that cannot be written abandons the write; the port it opened is closed.
+    link.ClosePort();
+    throw;
+  }
+  link.ClosePort();
+  Close();
+}
+
+void TFormUserText::WriteText(const std::array<uint8_t, UserTextLength>& text) {
+  serial::Exchange& link = main_.Link();
+  serial::MainState& state = link.State();
   if (link.ProtocolIsFt12()) {
     ft12::ParameterWrite(state, link.Address(), ft12::ObjectUserText, text);
     ft12::Ft12Send(link);
@@ -78,8 +94,6 @@ void TFormUserText::ButtonOKClick() {
     modbus::ObjectWrite(state, link.Address(), modbus::ObjectUserText, text);
     modbus::ModbusRoundTrip(link, SettlePauseMs);
   }
-  link.ClosePort();
-  Close();
 }
 
 void TFormUserText::ButtonCanselClick() { Close(); }
