@@ -22,7 +22,9 @@ class TraceFile {
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
 
-  // Creates or empties the file in the working directory; throws on an I/O error.
+  // Creates or empties the file in the working directory, only as a regular file that no
+  // other program holds (a symbolic link is not followed); throws the I/O error otherwise.
+  // A file this trace had open is written out and closed first.
   void Create(const std::string& path = FileName);
   bool IsOpen() const { return file_ != nullptr; }
   // Empties the file when its size on disk exceeds the limit.
@@ -33,6 +35,7 @@ class TraceFile {
   void Flush();
 
  private:
+  void Close();
   void Line(const char* marker, const uint8_t* bytes, int n);
   void Put(const std::string& piece);
 
