@@ -3,6 +3,7 @@
 // signals that end it. Real pseudo-terminals, the real clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "../unit/support/SmallTmpfs.h"
 #include "CtlRun.h"
 
 namespace {
@@ -59,6 +61,20 @@ TEST(CtlFaults, EveryRefusalAndErrorBoxExitsNonZeroWithoutACoreDump) {
     EXPECT_TRUE(Contains(r.Err, c.Says)) << r.Err;
     EXPECT_FALSE(Contains(r.Err, "terminate called")) << r.Err;
   }
+}
+
+TEST(CtlFaults, AnAdcFileOnAFullDiskEndsWithTheErrorBoxAndTheSamplesReadPrinted) {
+  testing_support::SmallTmpfs disk("ctl-adc", 64);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here (it needs root)";
+  SimProcess sim({"--device", "B:1:0"});
+  TempDir dir;
+  disk.Fill();
+  const std::string file = (disk.Path() / "s.txt").string();
+  const RunResult r =
+      Ctl(dir, {"--port", sim.Ports()[0], "adc", "--channel", "Ua", "--count", "3", "--file", file}, "");
+  EXPECT_EQ(r.ExitCode, 2) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "I/O error: cannot write \"" + file + "\"")) << r.Err;
+  EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 3) << "the samples read\n" << r.Out;
 }
 
 TEST(CtlFaults, ATraceFileThatCannotBeMadeIsReportedAndNothingIsSent) {
