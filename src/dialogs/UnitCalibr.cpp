@@ -7,6 +7,7 @@
 
 #include "dialogs/NumberKeyFilter.h"
 #include "dialogs/SequenceRun.h"
+#include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "platform/NumberParse.h"
@@ -107,15 +108,7 @@ void TFormCalibr::ButtonOKClick() {
     App().MessageBox(NoItemText, Caption());
     return;
   }
-  serial::Exchange& link = main_.Link();
-  link.OpenPort();
-  try {
-    Calibrate(*object);
-  } catch (...) {
-    link.ClosePort();
-    throw;
-  }
-  link.ClosePort();
+  WithPortOpen(main_.Link(), [&] { Calibrate(*object); });
 }
 
 void TFormCalibr::Calibrate(uint16_t object) {

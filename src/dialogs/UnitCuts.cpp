@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "dialogs/SequenceRun.h"
+#include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "modbus/ModbusLink.h"
@@ -142,27 +143,27 @@ void TFormCuts::RunAlone(Sequence&& sequence) {
 void TFormCuts::ButtonReadCutsClick() {
   RunAlone([this] {
     serial::Exchange& link = main_.Link();
-    link.OpenPort();
-    const bool ft12 = link.ProtocolIsFt12();
-    // A read that brought no number changes nothing: no number, no layout, no value.
-    if (const auto number = ft12 ? Ft12ReadSnapshot() : ModbusReadSnapshot()) {
-      SpinEditNumCuts.SetValue(*number);
-      ShowSnapshot(ft12);
-    }
-    link.ProcessMessages();
-    link.ClosePort();
+    WithPortOpen(link, [&] {
+      const bool ft12 = link.ProtocolIsFt12();
+      // A read that brought no number changes nothing: no number, no layout, no value.
+      if (const auto number = ft12 ? Ft12ReadSnapshot() : ModbusReadSnapshot()) {
+        SpinEditNumCuts.SetValue(*number);
+        ShowSnapshot(ft12);
+      }
+      link.ProcessMessages();
+    });
   });
 }
 
 void TFormCuts::ButtonWriteCutsClick() {
   RunAlone([this] {
     serial::Exchange& link = main_.Link();
-    link.OpenPort();
-    if (link.ProtocolIsFt12())
-      Ft12WriteSnapshot();
-    else
-      ModbusWriteSnapshot();
-    link.ClosePort();
+    WithPortOpen(link, [&] {
+      if (link.ProtocolIsFt12())
+        Ft12WriteSnapshot();
+      else
+        ModbusWriteSnapshot();
+    });
   });
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "dialogs/SequenceRun.h"
+#include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 
@@ -93,11 +94,9 @@ void TFormReadADC::ButtonOKClick() {
 }
 
 int TFormReadADC::ReadSeries(std::ostream& file, int count) {
-  serial::Exchange& link = main_.Link();
-  link.OpenPort();
   const auto object = uint16_t(ObjectFirstAdcChannel + RadioGroup1.ItemIndex());
   int missing = 0;
-  try {
+  WithPortOpen(main_.Link(), [&] {
     for (int i = 0; i < count; ++i) {
       const auto sample = ReadSample(object);
       // A request whose reply brought no sample adds no line: the file holds real samples only.
@@ -110,11 +109,7 @@ int TFormReadADC::ReadSeries(std::ostream& file, int count) {
       if (!file) throw IoError("cannot write", SaveDialog1.FileName);
       MemoData.AddLine(line);
     }
-  } catch (...) {
-    link.ClosePort();
-    throw;
-  }
-  link.ClosePort();
+  });
   return missing;
 }
 

@@ -5,6 +5,7 @@
 
 #include "dialogs/NumberKeyFilter.h"
 #include "dialogs/SequenceRun.h"
+#include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "modbus/ModbusLink.h"
@@ -280,20 +281,14 @@ void TFormSettings::ButtonOKClick() {
   const SequenceRun run(writing_);
   if (!run.Started()) return;
   serial::Exchange& link = main_.Link();
-  try {
-    link.OpenPort();
+  WithPortOpen(link, [&] {
     if (link.ProtocolIsFt12())
       Ft12WriteSettings();
     else
       ModbusWriteSettings();
-  } catch (...) {
-    // A number that does not convert ends the sequence; the port it opened is closed again.
-    link.ClosePort();
-    throw;
-  }
-  link.ProcessMessages();
-  ChangedFields = 0;
-  link.ClosePort();
+    link.ProcessMessages();
+    ChangedFields = 0;
+  });
 }
 
 void TFormSettings::Ft12WriteSettings() {

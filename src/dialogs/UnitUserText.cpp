@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/SequenceRun.h"
+#include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "modbus/ModbusLink.h"
@@ -68,16 +69,7 @@ void TFormUserText::ButtonOKClick() {
   const SequenceRun run(writing_);
   if (!run.Started()) return;
   const auto text = UserTextBytes(EditNewUserText.Text());
-  serial::Exchange& link = main_.Link();
-  link.OpenPort();
-  try {
-    WriteText(text);
-  } catch (...) {
-    // A trace file that cannot be written abandons the write; the port it opened is closed.
-    link.ClosePort();
-    throw;
-  }
-  link.ClosePort();
+  WithPortOpen(main_.Link(), [&] { WriteText(text); });
   Close();
 }
 
