@@ -165,6 +165,22 @@ TEST(CtlFaults, AVanishedInstrumentEndsThePollAtItsTimeOutWithoutSpinning) {
   }
 }
 
+TEST(CtlFaults, TheTimeOutEndsAnyCommandUnfinishedWithWhatWasRead) {
+  SimProcess sim({"--device", "B:1:0"});
+  TempDir dir;
+  const auto started = std::chrono::steady_clock::now();
+  const RunResult r =
+      Ctl(dir,
+          {"--port", sim.Ports()[0], "--timeout", "2", "adc", "--channel", "Ua", "--count", "50000", "--file", "s.txt"},
+          "");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(r.ExitCode, 1) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "mv90ctl: adc: timed out after 2 s waiting for the adc command")) << r.Err;
+  const auto lines = std::count(r.Out.begin(), r.Out.end(), '\n');
+  EXPECT_GT(lines, 0) << "the samples read so far are printed";
+  EXPECT_LT(lines, 50000);
+}
+
 // As Exit ends the window: what was read printed, the trace written out to its last frame.
 TEST(CtlFaults, SigintAndSigtermEndThePollWithWhatWasRead) {
   SimProcess sim({"--device", "K:1:1"});
