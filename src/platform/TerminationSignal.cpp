@@ -15,11 +15,8 @@ void Record(int signal) {
 }  // namespace
 
 void CatchTerminationSignals() {
-  struct sigaction action {};
-  action.sa_handler = Record;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  std::signal(SIGINT, Record);
+  std::signal(SIGTERM, Record);
 }
 
 int TerminationSignal() { return caught; }

@@ -34,7 +34,7 @@
 #include "modbus/ModbusPoll.h"
 #include "modbus/ModbusRegisters.h"
 #include "platform/Clock.h"
-#include "platform/PosixSerialPort.h"
+#include "platform/posix/PosixSerialPort.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -304,7 +304,7 @@ class ProgramSide {
   ui::SpeedButton stop{&form, "SpeedButtonStop", 366, 0, 53, 20};
   ui::ProgressBar progress{&form, "ProgressBar1", 337, 0, 344, 18};
   ui::Timer timer{app};
-  platform::PosixPortOpener opener;
+  platform::PosixPortOpener opener{clock};
   serial::MainState state;
   e2e::TempDir dir;
   serial::TraceFile trace{clock};

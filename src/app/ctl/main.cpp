@@ -9,8 +9,9 @@
 #include "dialogs/ProgramDialogs.h"
 #include "link/MainState.h"
 #include "platform/Clock.h"
+#include "platform/Console.h"
 #include "platform/PortList.h"
-#include "platform/PosixSerialPort.h"
+#include "platform/SystemPorts.h"
 #include "platform/TerminationSignal.h"
 #include "shell/FormMain.h"
 #include "ui/Application.h"
@@ -78,9 +79,10 @@ int Run(app::CtlSession& session, const app::CtlOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const platform::ConsoleText console;
   app::CtlOptions options;
   try {
-    options = app::ParseCtlOptions(std::vector<std::string>(argv + 1, argv + argc));
+    options = app::ParseCtlOptions(platform::CommandLineArguments(argc, argv));
   } catch (const std::invalid_argument& e) {
     return Usage(e.what());
   }
@@ -101,8 +103,8 @@ int main(int argc, char** argv) {
     report.ErrorShown |= box.Icon == ui::MessageIcon::Error;
   };
   serial::MainState state;
-  platform::PosixPortOpener opener;
-  shell::TFormMain form(application, {state, opener, [] { return platform::ListLinuxPorts(); }});
+  const auto opener = platform::MakeSystemPortOpener(clock);
+  shell::TFormMain form(application, {state, *opener, [] { return platform::ListSystemPorts(); }});
   if (report.ErrorShown) {
     std::cerr << "mv90ctl: the program could not start as the window does (the error above); nothing was sent\n";
     return app::ExitUsage;
