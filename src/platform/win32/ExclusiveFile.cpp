@@ -29,10 +29,11 @@ std::string SystemError(DWORD error) {
 }  // namespace
 
 CreatedFile CreateExclusiveFile(const std::string& path) {
-  // Others may read it meanwhile, none may write it. A reparse point (a symbolic link) is
-  // opened as itself, not followed, and then refused.
-  const HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  // Others may read it meanwhile, and remove or rename it as on POSIX; none may write it. A
+  // reparse point (a symbolic link) is opened as itself, not followed, and then refused.
+  const HANDLE handle =
+      CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_SHARING_VIOLATION) return Refused(handle, "held by another program writing its trace here");
