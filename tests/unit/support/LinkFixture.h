@@ -52,14 +52,30 @@ class ScriptedPeer final : public platform::LinePeer {
   Bytes heard_;
 };
 
+// A fresh empty directory for one test, removed with its files at the end. It is declared
+// before whatever holds files open in it, so that they are closed first: Windows does not
+// remove an open file.
+class TestDirectory {
+ public:
+  TestDirectory()
+      : path_(std::filesystem::temp_directory_path() /
+              ("mv90-link-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TestDirectory() { std::filesystem::remove_all(path_); }
+  TestDirectory(const TestDirectory&) = delete;
+  TestDirectory& operator=(const TestDirectory&) = delete;
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 class LinkFixture : public ::testing::Test {
  protected:
   LinkFixture() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("mv90-link-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     opener.Add("COM1", line);
     ports.SetItems({"COM1"});
     ports.SetItemIndex(0);
@@ -71,7 +87,6 @@ class LinkFixture : public ::testing::Test {
     stop.SetDown(true);
     trace.Create(TracePath());
   }
-  ~LinkFixture() override { std::filesystem::remove_all(dir_); }
 
   std::string TracePath() const { return (dir_ / "io_debug.txt").string(); }
   std::string TraceText() {
@@ -91,6 +106,7 @@ class LinkFixture : public ::testing::Test {
   }
   Bytes Received() const { return Bytes(state.RxBuffer.begin(), state.RxBuffer.begin() + state.RxCount); }
 
+  TestDirectory dir_;
   platform::VirtualClock clock{{2017, 7, 4, 10, 12, 7, 45}};
   ui::HeadlessBackend backend{clock};
   ui::Application app{clock, backend};
@@ -107,7 +123,6 @@ class LinkFixture : public ::testing::Test {
   platform::SimulatedPortOpener opener;
   ScriptedPeer peer{line};
   serial::MainState state;
-  std::filesystem::path dir_;
   serial::TraceFile trace{clock};
   serial::Exchange link{state, {ports, baud, protocol, address, timer, progress, stop}, opener, trace, app};
 };
