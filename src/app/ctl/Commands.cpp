@@ -131,15 +131,17 @@ int Poll(CtlSession& s, const CtlOptions& o) {
   WhenShown<dialogs::TFormFindApparat>(
       s, [search = a.Has("--search")](dialogs::TFormFindApparat& f) { (search ? f.ButtonOK : f.ButtonNo).Click(); });
   serial::MainState& state = s.Form.State();
-  // The poll's first pass starts when ExchangeRunning is set; the identification before it
-  // does not count.
+  const auto waitedFor = [&count] { return PassesText(count); };
+  if (o.TimeoutS) ArmTimeout(s, *o.TimeoutS, waitedFor);
+  // The poll's first pass starts when ExchangeRunning is set; the identification (and the
+  // search, which takes its own bounded time) before it does not count.
   s.Backend.When([&state] { return state.ExchangeRunning; },
-                 [&s, &state, &count] {
+                 [&s, &state, &count, &o, waitedFor] {
                    count.Seen = state.PollPasses;
                    count.EmptyAtPassStart = state.EmptyReplies;
+                   if (!o.TimeoutS) ArmTimeout(s, PollTimeoutPerPassS * int(count.Asked), waitedFor);
                    CountPasses(s, count);
                  });
-  ArmTimeout(s, o.TimeoutS.value_or(PollTimeoutPerPassS * int(count.Asked)), [&count] { return PassesText(count); });
   s.PrintSoFar = [&s] { PrintPanel(s); };
   s.Form.SpeedButtonStart.Click();
   PrintPanel(s);
