@@ -66,6 +66,11 @@ TEST_F(Trace, FileThatCannotBeCreatedRaisesAnIoError) {
 
 namespace {
 
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // The first lines of text are each the trace line of the frame 01 AB 0F sent at 9:05:45.
 bool LinesIntact(const std::string& text, size_t lines) {
   size_t at = 0;
@@ -97,8 +102,7 @@ TEST(TraceFileErrors, AFullDiskRaisesAnIoErrorAndTheTraceGoesOnWhenSpaceReturns)
   disk.Free();
   for (int i = 0; i < 30; ++i) trace.SentLine(frame, 3);
   trace.Flush();
-  std::ifstream in(path, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  const std::string text = FileText(path);
   EXPECT_TRUE(LinesIntact(text, 11)) << "the lines written out before the disk filled";
   EXPECT_GE(text.size(), 256u + 30 * 21);
 }
@@ -124,12 +128,13 @@ TEST(TraceFileErrors, ASecondTraceInTheSameDirectoryFindsTheFileHeldAndLeavesIt)
         std::runtime_error);
     for (int i = 0; i < 7; ++i) first.SentLine(frame, 3);
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  const std::string text = FileText(path);
   EXPECT_EQ(text.size(), 14 * 21u);
   EXPECT_TRUE(LinesIntact(text, 14));
-  serial::TraceFile next(clock);
-  EXPECT_NO_THROW(next.Create(path)) << "the lock ends with the program that held it";
+  {
+    serial::TraceFile next(clock);
+    EXPECT_NO_THROW(next.Create(path)) << "the lock ends with the program that held it";
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -26,18 +26,26 @@ std::string SystemError(DWORD error) {
   return Utf8FromWide(message);
 }
 
+// The lock is on one byte far beyond any end the file reaches, so it keeps a second program
+// that asks for it out, as POSIX flock() does, and no write of the file meets it.
+bool LockFarByte(HANDLE handle) {
+  OVERLAPPED at{};
+  at.OffsetHigh = 0x7FFFFFFF;
+  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
+}
+
 }  // namespace
 
 CreatedFile CreateExclusiveFile(const std::string& path) {
-  // Others may read it meanwhile, and remove or rename it as on POSIX; none may write it. A
-  // reparse point (a symbolic link) is opened as itself, not followed, and then refused.
+  // Others may open it meanwhile, as on POSIX. A reparse point (a symbolic link) is opened as
+  // itself, not followed, and then refused.
+  const std::wstring name = WideFromUtf8(path);
   const HANDLE handle =
-      CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error == ERROR_SHARING_VIOLATION) return Refused(handle, "held by another program writing its trace here");
-    const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+    const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
       return Refused(handle, "not a regular file");
     return Refused(handle, SystemError(error));
@@ -46,6 +54,8 @@ CreatedFile CreateExclusiveFile(const std::string& path) {
   if (!GetFileInformationByHandle(handle, &info)) return Refused(handle, SystemError(GetLastError()));
   if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return Refused(handle, "a symbolic link, not followed");
   if (GetFileType(handle) != FILE_TYPE_DISK) return Refused(handle, "not a regular file");
+  // Emptied only once the lock is ours.
+  if (!LockFarByte(handle)) return Refused(handle, "held by another program writing its trace here");
   if (!SetEndOfFile(handle)) return Refused(handle, SystemError(GetLastError()));
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
   if (fd < 0) return Refused(handle, "cannot open");
