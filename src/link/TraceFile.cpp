@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/ExclusiveFile.h"
@@ -45,7 +47,27 @@ void TraceFile::SizeCheck() {
   const int64_t size = platform::OpenFileSize(file_);
   if (size < 0 || size / BufferSize <= LimitBlocks) return;
   Flush();
+  KeepFull();
   if (!platform::EmptyOpenFile(file_)) throw IoError("cannot empty", path_, std::strerror(errno));
+}
+
+std::string TraceFile::KeptPath() const {
+  const std::string ext = ".txt";
+  const bool txt = path_.size() >= ext.size() && path_.compare(path_.size() - ext.size(), ext.size(), ext) == 0;
+  return txt ? path_.substr(0, path_.size() - ext.size()) + ".1" + ext : path_ + ".1";
+}
+
+// The full trace is copied aside before it is emptied, so the last full trace is never lost;
+// when no copy can be made the trace is not emptied.
+void TraceFile::KeepFull() {
+  const std::string kept = KeptPath();
+  std::ifstream in(path_, std::ios::binary);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const platform::CreatedFile copy = platform::CreateExclusiveFile(kept);
+  if (!in || !copy.File) throw IoError("cannot keep", kept, in ? copy.Error : std::strerror(errno));
+  const bool written = std::fwrite(content.data(), 1, content.size(), copy.File) == content.size();
+  const bool closed = std::fclose(copy.File) == 0;
+  if (!written || !closed) throw IoError("cannot write", kept, std::strerror(errno));
 }
 
 void TraceFile::Line(const char* marker, const uint8_t* bytes, int n) {

@@ -27,7 +27,8 @@ class TraceFile {
   // A file this trace had open is written out and closed first.
   void Create(const std::string& path = FileName);
   bool IsOpen() const { return file_ != nullptr; }
-  // Empties the file when its size on disk exceeds the limit.
+  // Empties the file when its size on disk exceeds the limit, after keeping the full file as
+  // io_debug.1.txt (the name with .1 before its extension).
   void SizeCheck();
   void SentLine(const uint8_t* bytes, int n) { Line("--> ", bytes, n); }
   void ReceivedLine(const uint8_t* bytes, int n) { Line("<-- ", bytes, n); }
@@ -36,6 +37,8 @@ class TraceFile {
 
  private:
   void Close();
+  std::string KeptPath() const;
+  void KeepFull();
   void Line(const char* marker, const uint8_t* bytes, int n);
   void Put(const std::string& piece);
 

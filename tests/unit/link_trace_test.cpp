@@ -47,6 +47,21 @@ TEST_F(Trace, SizeCheckEmptiesTheFileOnlyPastFiveThousandBlocks) {
   EXPECT_EQ(std::filesystem::file_size(TracePath()), 0u);
 }
 
+// Each emptying keeps the full trace beside it, in place of the copy kept before.
+TEST_F(Trace, EmptyingKeepsTheFullTraceAsTheFirstCopy) {
+  const auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  for (char fill : {'x', 'y'}) {
+    std::ofstream(TracePath(), std::ios::binary | std::ios::trunc) << std::string(640128, fill);
+    const std::string full = read(TracePath());
+    trace.SizeCheck();
+    EXPECT_EQ(read(dir_ / "io_debug.1.txt"), full);
+    EXPECT_EQ(std::filesystem::file_size(TracePath()), 0u);
+  }
+}
+
 TEST_F(Trace, WrittenOutWhenTheProgramEnds) {
   {
     serial::TraceFile last(clock);
