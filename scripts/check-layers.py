@@ -75,11 +75,10 @@ def backend_dir(path):
     return parts[2] if len(parts) > 3 and parts[:2] == ["src", "ui"] else None
 
 
-def may_reach_system(path):
-    if re.match(r"src/platform/(posix|win32)/", path) or re.match(r"sim/PtyFrontEnd\.(cpp|h)$", path):
-        return True
-    name = os.path.basename(path)
-    return path.startswith(("tests/e2e/", "bench/")) or re.match(r"platform_(posix|win32)_", name) is not None
+# The files that may include system headers: the systems' folders, the pty front end, and the
+# tests and benches that drive the real system.
+SYSTEM_REACHERS = re.compile(
+    r"src/platform/(posix|win32)/|sim/PtyFrontEnd\.(cpp|h)$|tests/e2e/|tests/unit/platform_(posix|win32)_|bench/")
 
 
 def resolve(root, path, header):
@@ -91,7 +90,7 @@ def resolve(root, path, header):
     return None
 
 
-def check_layer(path, folder, header, target):
+def check_layer(folder, header, target):
     if folder == "test":
         return None
     allowed = MAY_INCLUDE[folder]
@@ -111,7 +110,7 @@ def check_outside(path, header):
         return None
     if LIBRARIES.match(header) or not (header.endswith(".h") or "/" in header):
         return None  # a library, or the C++ standard library (whose C headers go by <cxxx>)
-    if may_reach_system(path):
+    if SYSTEM_REACHERS.match(path):
         return None
     return f"system header <{header}> outside src/platform/<os>/ and sim/PtyFrontEnd"
 
@@ -128,7 +127,7 @@ def check_file(root, path):
                 continue
             quote, header = match.groups()
             ours = resolve(root, path, header) if quote == '"' else None
-            breach = check_layer(path, folder, header, folder_of(ours)) if ours else check_outside(path, header)
+            breach = check_layer(folder, header, folder_of(ours)) if ours else check_outside(path, header)
             if breach:
                 breaches.append(f"{path}:{number}: {breach}")
     return breaches

@@ -6,12 +6,16 @@
 # Usage: scripts/check.sh   (prints every breach; exit 1 when there is one)
 set -uo pipefail
 cd "$(dirname "$0")/.."
+clang_format=${CLANG_FORMAT:-clang-format}
+for tool in git "$clang_format" python3; do
+  command -v "$tool" >/dev/null || { echo "check: $tool is not installed (.ci/run lists the packages)"; exit 1; }
+done
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' '*.hpp' '*.cc')
 status=0
-if "${CLANG_FORMAT:-clang-format}" --dry-run --Werror "${sources[@]}"; then
+if "$clang_format" --dry-run --Werror "${sources[@]}"; then
   echo "format: ${#sources[@]} files formatted"
 else
-  echo "format: misformatted lines above (clang-format -i FILE fixes them)"
+  echo "format: misformatted lines, listed by clang-format (clang-format -i FILE fixes them)"
   status=1
 fi
 python3 scripts/check-layers.py "${sources[@]}" || status=1
