@@ -70,6 +70,7 @@ class Win32Backend : public ::testing::Test {
     form.Stop.SetDown(true);
     app.SetMainForm(form);
     backend.ShowForm(form);
+    ASSERT_NE(WindowOf(form.Ok), nullptr) << "no window was created: wine needs an X display";
     app.ProcessMessages();
   }
   platform::RealClock clock;
