@@ -164,6 +164,17 @@ TEST_F(Win32Backend, SpinEditRefusesLettersAndStepsWithinItsRange) {
   SendMessageW(field, WM_KEYDOWN, VK_UP, 0);
   EXPECT_EQ(form.Spin.Value(), 255);
   EXPECT_EQ(WindowText(field), "255");
+  // What is typed stays as typed until the focus leaves the box.
+  SetFocus(field);
+  SendMessageW(field, EM_SETSEL, 0, -1);
+  for (wchar_t key : {L'9', L'9', L'9'}) SendMessageW(field, WM_CHAR, key, 0);
+  PostMessageW(field, WM_NULL, 0, 0);
+  app.ProcessMessages();
+  EXPECT_EQ(WindowText(field), "999");
+  SetFocus(WindowOf(form.Input));
+  PostMessageW(WindowOf(form.Input), WM_NULL, 0, 0);
+  app.ProcessMessages();
+  EXPECT_EQ(WindowText(field), "255");
 }
 
 TEST_F(Win32Backend, SpeedButtonsLatchInTheirGroupAndTakeNoFocus) {
