@@ -13,9 +13,7 @@ int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 
 }  // namespace
 
-PortTiming TimingForBaud(int baud) {
-  return {RoundHalfEven(12000.0 / baud), RoundHalfEven(75000.0 / baud + 5)};
-}
+PortTiming TimingForBaud(int baud) { return {RoundHalfEven(12000.0 / baud), RoundHalfEven(75000.0 / baud + 5)}; }
 
 int TransmitPauseMs(int txLength, int baud) { return RoundHalfEven(txLength * 16000.0 / baud); }
 
@@ -99,6 +97,7 @@ void Exchange::Receive(const std::function<void(MainState&, int read)>& protocol
   state_.RxCount = uint16_t(std::max(read, 0));
   if (protocolStep) protocolStep(state_, read);
   trace_.ReceivedLine(state_.RxBuffer.data(), std::max(read, 0));
+  if (state_.RxCount == 0) ++state_.EmptyReplies;
   ui::ProgressBar& bar = controls_.ProgressBar1;
   if (state_.RxCount != 0) bar.SetPosition(bar.Position() + 1);
   if (bar.Position() == bar.Max) bar.SetPosition(0);

@@ -66,7 +66,8 @@ class Exchange {
   void WaitReply();
   void Timer1Timer();
   // The common receive: reads RxCount bytes (never more than RxBuffer holds); the protocol
-  // step gets the count read and may change RxCount; the trace line; the progress bar.
+  // step gets the count read and may change RxCount; the trace line; EmptyReplies counts a
+  // receive that ends with RxCount 0; the progress bar.
   void Receive(const std::function<void(MainState&, int read)>& protocolStep);
 
   // The fixed waits some callers make, on the program's clock, without processing messages.

@@ -18,13 +18,13 @@ TFormMain::TFormMain(ui::Application& app, MainServices services)
       Timer1(app),
       services_(std::move(services)),
       trace_(app.Clock()),
-      exchange_(services_.State,
-                {ComboBoxNumCom, ComboBoxBaudRate, ComboBoxProtocol, SpinEditAdr, Timer1, ProgressBar1,
-                 SpeedButtonStop},
-                services_.Opener, trace_, app),
-      panel_(PanelBoxes{EditUa, EditUb, EditUc, EditIa, EditIb, EditIc, EditPa, EditPb, EditPc, EditP, EditQa,
-                        EditQb, EditQc, EditQ, EditK, EditKn, EditKt, EditMin1, EditMax1, EditMin2, EditMax2,
-                        EditStatus, EditUserText, EditDate, EditTime},
+      exchange_(
+          services_.State,
+          {ComboBoxNumCom, ComboBoxBaudRate, ComboBoxProtocol, SpinEditAdr, Timer1, ProgressBar1, SpeedButtonStop},
+          services_.Opener, trace_, app),
+      panel_(PanelBoxes{EditUa,   EditUb,   EditUc,   EditIa,     EditIb,       EditIc,   EditPa,  EditPb, EditPc,
+                        EditP,    EditQa,   EditQb,   EditQc,     EditQ,        EditK,    EditKn,  EditKt, EditMin1,
+                        EditMax1, EditMin2, EditMax2, EditStatus, EditUserText, EditDate, EditTime},
              services_.State) {
   SetUpControls();
   WireEvents();
@@ -97,7 +97,8 @@ void TFormMain::WireEvents() {
   OnKeyDown = [this](uint16_t& key, int shift) { FormKeyDown(key, shift); };
   SpeedButtonStart.OnClick = [this] { SpeedButtonStartClick(); };
   SpeedButtonStop.OnClick = [this] { SpeedButtonStopClick(); };
-  for (ui::ComboBox* c : {&ComboBoxNumCom, &ComboBoxBaudRate, &ComboBoxProtocol}) c->OnChange = [this] { SelectorChange(); };
+  for (ui::ComboBox* c : {&ComboBoxNumCom, &ComboBoxBaudRate, &ComboBoxProtocol})
+    c->OnChange = [this] { SelectorChange(); };
   SpinEditAdr.OnChange = [this] { SelectorChange(); };
   ButtonSettinds.OnClick = [this] { ButtonSettindsClick(); };
   ButtonUserMsg.OnClick = [this] { ButtonUserMsgClick(); };
@@ -107,8 +108,8 @@ void TFormMain::WireEvents() {
 }
 
 std::vector<ui::Edit*> TFormMain::ValueBoxes() {
-  return {&EditUa, &EditUb, &EditUc, &EditIa, &EditIb, &EditIc,   &EditPa,   &EditPb,       &EditPc,
-          &EditP,  &EditQa, &EditQb, &EditQc, &EditQ,  &EditK,    &EditKn,   &EditKt,       &EditMin1,
+  return {&EditUa,   &EditUb,   &EditUc,   &EditIa,   &EditIb,   &EditIc,       &EditPa,    &EditPb, &EditPc,
+          &EditP,    &EditQa,   &EditQb,   &EditQc,   &EditQ,    &EditK,        &EditKn,    &EditKt, &EditMin1,
           &EditMax1, &EditMin2, &EditMax2, &EditDate, &EditTime, &EditUserText, &EditStatus};
 }
 
@@ -123,17 +124,29 @@ void TFormMain::FormCreate() {
 
 void TFormMain::SpeedButtonStartClick() {
   exchange_.OpenPort();
-  if (IdentifyDevice(exchange_, SpeedButtonStart, [this] {
-        if (services_.Dialogs) services_.Dialogs->OpenFindApparat();
-      })) {
-    ApplyModelTable(panel_.Boxes(), Label1, State().DeviceType, State().DeviceVersion);
-    const bool ft12 = exchange_.ProtocolIsFt12();
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(ft12);
-    RunPoll();
-  } else {
-    Label1.SetCaption(NotFoundText);
+  try {
+    IdentifyAndPoll();
+  } catch (...) {
+    // An error that abandons the exchange (the trace file cannot be written) leaves the
+    // port closed and Stop pressed, as the end of a poll does.
+    State().ExchangeRunning = false;
+    exchange_.StopExchange();
+    throw;
   }
   exchange_.ClosePort();
+}
+
+void TFormMain::IdentifyAndPoll() {
+  if (!IdentifyDevice(exchange_, SpeedButtonStart, [this] {
+        if (services_.Dialogs) services_.Dialogs->OpenFindApparat();
+      })) {
+    Label1.SetCaption(NotFoundText);
+    return;
+  }
+  ApplyModelTable(panel_.Boxes(), Label1, State().DeviceType, State().DeviceVersion);
+  const bool ft12 = exchange_.ProtocolIsFt12();
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(ft12);
+  RunPoll();
 }
 
 void TFormMain::RunPoll() {

@@ -8,6 +8,7 @@
 #include "ui/fltk/Labels.h"
 #include "ui/fltk/Look.h"
 #include "ui/fltk/MessageIcon.h"
+#include "ui/fltk/WindowFrame.h"
 #include "ui/fltk/WindowTitle.h"
 
 namespace ui::fltk {
@@ -32,6 +33,18 @@ class TextBlock final : public Fl_Widget {
  private:
   std::string text_;
 };
+
+// The width a title bar needs to show the whole caption: window managers draw it bold (the
+// desktop's sans face, as FLTK's bold face is) and centred between the window icon and the
+// buttons, which some keep on every window (openbox: minimise, maximise and close). A
+// Windows message box is as wide as its caption needs, too.
+int TitleBarW(const std::string& caption, Fl_Fontsize size) {
+  constexpr int SideW = 64;  // the icon, or three buttons with their spacing
+  int captionW = 0, captionH = 0;
+  fl_font(FL_HELVETICA_BOLD, size + 1);
+  fl_measure(caption.c_str(), captionW, captionH, 0);
+  return captionW + 2 * SideW;
+}
 
 struct Choice {
   const char* Caption;
@@ -62,16 +75,15 @@ MessageWindow::MessageWindow(const MessageBoxSpec& spec, std::vector<Choice> cho
   const Fl_Font face = FontFace(Font{});
   const Fl_Fontsize fontSize = FontSize(Font{});
   const std::string text = TextLines(spec.Text);
-  int textW = 0, textH = 0, captionW = 0, captionH = 0;
+  int textW = 0, textH = 0;
   fl_font(face, fontSize);
   fl_measure(text.c_str(), textW, textH, 0);
-  fl_measure(spec.Caption.c_str(), captionW, captionH, 0);
 
   const bool icon = spec.Icon != MessageIcon::None;
   const int textX = Margin + (icon ? MessageIconBox::Size + Margin : 0);
   const int contentH = std::max(textH, icon ? MessageIconBox::Size : 0);
   const int buttonsW = int(choices_.size()) * (ButtonW + ButtonGap) - ButtonGap;
-  const int width = std::max({textX + textW + Margin, buttonsW + 2 * Margin, captionW + 60});
+  const int width = std::max({textX + textW + Margin, buttonsW + 2 * Margin, TitleBarW(spec.Caption, fontSize)});
   const int buttonY = Margin + contentH + Margin;
   size(width, buttonY + ButtonH + Margin);
 
@@ -140,6 +152,8 @@ ModalResult RunMessageBox(Application& app, const MessageBoxSpec& spec, Fl_Windo
   CentreOn(window, owner);
   window.show();
   WriteTitleForX(window);
+  // A Windows message box has a close button only when one answer can stand for closing it.
+  WriteFrameHintsForX(window, false, spec.Buttons != MessageButtons::YesNo);
   // The box's own loop processes messages as the application's loop does: the model's
   // timers tick on while it waits for an answer.
   while (window.Result() == ModalResult::None && window.shown()) app.HandleMessage();
