@@ -18,13 +18,11 @@ TFormMain::TFormMain(ui::Application& app, MainServices services)
       Timer1(app),
       services_(std::move(services)),
       trace_(app.Clock()),
-      exchange_(services_.State,
-                {ComboBoxNumCom, ComboBoxBaudRate, ComboBoxProtocol, SpinEditAdr, Timer1, ProgressBar1,
-                 SpeedButtonStop},
-                services_.Opener, trace_, app),
-      panel_(PanelBoxes{EditUa, EditUb, EditUc, EditIa, EditIb, EditIc, EditPa, EditPb, EditPc, EditP, EditQa,
-                        EditQb, EditQc, EditQ, EditK, EditKn, EditKt, EditMin1, EditMax1, EditMin2, EditMax2,
-                        EditStatus, EditUserText, EditDate, EditTime},
+      window_({ComboBoxNumCom, ComboBoxBaudRate, ComboBoxProtocol, SpinEditAdr, ProgressBar1, SpeedButtonStop}),
+      exchange_(services_.State, window_, Timer1, services_.Opener, trace_, app),
+      panel_(PanelBoxes{EditUa,   EditUb,   EditUc,   EditIa,     EditIb,       EditIc,   EditPa,  EditPb, EditPc,
+                        EditP,    EditQa,   EditQb,   EditQc,     EditQ,        EditK,    EditKn,  EditKt, EditMin1,
+                        EditMax1, EditMin2, EditMax2, EditStatus, EditUserText, EditDate, EditTime},
              services_.State) {
   SetUpControls();
   WireEvents();
@@ -97,7 +95,8 @@ void TFormMain::WireEvents() {
   OnKeyDown = [this](uint16_t& key, int shift) { FormKeyDown(key, shift); };
   SpeedButtonStart.OnClick = [this] { SpeedButtonStartClick(); };
   SpeedButtonStop.OnClick = [this] { SpeedButtonStopClick(); };
-  for (ui::ComboBox* c : {&ComboBoxNumCom, &ComboBoxBaudRate, &ComboBoxProtocol}) c->OnChange = [this] { SelectorChange(); };
+  for (ui::ComboBox* c : {&ComboBoxNumCom, &ComboBoxBaudRate, &ComboBoxProtocol})
+    c->OnChange = [this] { SelectorChange(); };
   SpinEditAdr.OnChange = [this] { SelectorChange(); };
   ButtonSettinds.OnClick = [this] { ButtonSettindsClick(); };
   ButtonUserMsg.OnClick = [this] { ButtonUserMsgClick(); };
@@ -107,8 +106,8 @@ void TFormMain::WireEvents() {
 }
 
 std::vector<ui::Edit*> TFormMain::ValueBoxes() {
-  return {&EditUa, &EditUb, &EditUc, &EditIa, &EditIb, &EditIc,   &EditPa,   &EditPb,       &EditPc,
-          &EditP,  &EditQa, &EditQb, &EditQc, &EditQ,  &EditK,    &EditKn,   &EditKt,       &EditMin1,
+  return {&EditUa,   &EditUb,   &EditUc,   &EditIa,   &EditIb,   &EditIc,       &EditPa,    &EditPb, &EditPc,
+          &EditP,    &EditQa,   &EditQb,   &EditQc,   &EditQ,    &EditK,        &EditKn,    &EditKt, &EditMin1,
           &EditMax1, &EditMin2, &EditMax2, &EditDate, &EditTime, &EditUserText, &EditStatus};
 }
 
