@@ -47,6 +47,13 @@ std::optional<std::span<const uint8_t>> Answering(std::span<const uint8_t> reply
   return reply.first(reply.size() - CrcLength);
 }
 
+// The register contents that stand in the bytes, when there are bytes.
+template <class Value>
+std::optional<Value> Decoded(std::optional<std::span<const uint8_t>> bytes, Value (*decode)(const uint8_t*, int)) {
+  if (!bytes) return std::nullopt;
+  return decode(bytes->data(), 0);
+}
+
 }  // namespace
 
 uint16_t ReadInputRegisters(std::span<uint8_t> frame, const RegisterRead& read) {
@@ -89,24 +96,16 @@ std::optional<std::span<const uint8_t>> RegisterBlock::At(uint16_t r, int count)
   return data_.subspan(offset, 2 * size_t(count));
 }
 
-std::optional<float> RegisterBlock::Float(uint16_t r) const {
-  const auto bytes = At(r, 2);
-  return bytes ? std::optional(DecodeFloat(bytes->data(), 0)) : std::nullopt;
-}
+std::optional<float> RegisterBlock::Float(uint16_t r) const { return Decoded(At(r, 2), DecodeFloat); }
 
-std::optional<uint16_t> RegisterBlock::Status(uint16_t r) const {
-  const auto bytes = At(r, 1);
-  return bytes ? std::optional(DecodeStatus(bytes->data(), 0)) : std::nullopt;
-}
+std::optional<uint16_t> RegisterBlock::Status(uint16_t r) const { return Decoded(At(r, 1), DecodeStatus); }
 
 std::optional<uint16_t> RegisterBlock::SnapshotNumber(uint16_t r) const {
-  const auto bytes = At(r, 1);
-  return bytes ? std::optional(DecodeSnapshotNumber(bytes->data(), 0)) : std::nullopt;
+  return Decoded(At(r, 1), DecodeSnapshotNumber);
 }
 
 std::optional<Identification> RegisterBlock::IdentificationWord(uint16_t r) const {
-  const auto bytes = At(r, 1);
-  return bytes ? std::optional(DecodeIdentification(bytes->data(), 0)) : std::nullopt;
+  return Decoded(At(r, 1), DecodeIdentification);
 }
 
 std::optional<RegisterBlock> InputRegistersReply(std::span<const uint8_t> reply, const RegisterRead& read) {
