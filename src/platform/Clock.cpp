@@ -1,8 +1,6 @@
 #include "platform/Clock.h"
 
 #include <chrono>
-#include <ctime>
-#include <thread>
 
 namespace platform {
 
@@ -29,26 +27,6 @@ int64_t WallMsFromLocal(const LocalTime& t) {
   const auto day = std::chrono::sys_days{ymd}.time_since_epoch();
   return std::chrono::duration_cast<milliseconds>(day).count() +
          ((t.Hour * 60 + t.Minute) * 60 + t.Second) * int64_t{1000} + t.Millisecond;
-}
-
-int64_t RealClock::NowUs() const {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-LocalTime RealClock::Local() const {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&seconds, &tm);
-  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms)};
-}
-
-void RealClock::SleepUntilUs(int64_t deadlineUs) {
-  const int64_t waitUs = deadlineUs - NowUs();
-  if (waitUs > 0) std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
 }
 
 VirtualClock::VirtualClock(LocalTime start) : startWallMs_(WallMsFromLocal(start)) {}

@@ -39,6 +39,13 @@ class Clock {
 
 class RealClock final : public Clock {
  public:
+  // On Windows the clock asks for the system timer's finest period (1 ms) while it lives, so
+  // that its sleeps and the message loop's waits end within a millisecond of their deadline.
+  RealClock();
+  ~RealClock() override;
+  RealClock(const RealClock&) = delete;
+  RealClock& operator=(const RealClock&) = delete;
+
   int64_t NowUs() const override;
   LocalTime Local() const override;
   void SleepUntilUs(int64_t deadlineUs) override;

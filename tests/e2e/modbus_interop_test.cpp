@@ -35,7 +35,7 @@
 #include "modbus/ModbusMessages.h"
 #include "modbus/ModbusPoll.h"
 #include "platform/Clock.h"
-#include "platform/PosixSerialPort.h"
+#include "platform/posix/PosixSerialPort.h"
 #include "ui/Application.h"
 #include "ui/Timer.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -294,7 +294,7 @@ class ProgramSide {
   ui::Application app{clock, backend};
   testing_support::LinkWindow window;
   ui::Timer timer{app};
-  platform::PosixPortOpener opener;
+  platform::PosixPortOpener opener{clock};
   serial::MainState state;
   e2e::TempDir dir;
   serial::TraceFile trace{clock};

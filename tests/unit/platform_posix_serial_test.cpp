@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/PortList.h"
-#include "platform/PosixSerialPort.h"
+#include "platform/posix/PosixSerialPort.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ class PlatformPosixSerial : public ::testing::Test {
   int master_ = -1;
   int slave_ = -1;
   std::string path_;
-  platform::PosixPortOpener opener_;
+  platform::RealClock clock_;
+  platform::PosixPortOpener opener_{clock_};
   std::unique_ptr<platform::SerialPort> port_;
 };
 

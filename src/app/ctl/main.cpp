@@ -9,8 +9,9 @@
 #include "dialogs/ProgramDialogs.h"
 #include "link/MainState.h"
 #include "platform/Clock.h"
+#include "platform/Console.h"
 #include "platform/PortList.h"
-#include "platform/PosixSerialPort.h"
+#include "platform/SystemPorts.h"
 #include "shell/FormMain.h"
 #include "ui/Application.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -54,9 +55,10 @@ int Usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const platform::ConsoleText console;
   app::CtlOptions options;
   try {
-    options = app::ParseCtlOptions(std::vector<std::string>(argv + 1, argv + argc));
+    options = app::ParseCtlOptions(platform::CommandLineArguments(argc, argv));
   } catch (const std::invalid_argument& e) {
     return Usage(e.what());
   }
@@ -69,8 +71,8 @@ int main(int argc, char** argv) {
   ui::HeadlessBackend backend(clock);
   ui::Application application(clock, backend);
   serial::MainState state;
-  platform::PosixPortOpener opener;
-  shell::TFormMain form(application, {state, opener, [] { return platform::ListLinuxPorts(); }});
+  const auto opener = platform::MakeSystemPortOpener(clock);
+  shell::TFormMain form(application, {state, *opener, [] { return platform::ListSystemPorts(); }});
   dialogs::ProgramDialogs dialogs(form);
   form.SetDialogs(&dialogs);
   application.SetMainForm(form);

@@ -5,8 +5,7 @@
 #include "dialogs/ProgramDialogs.h"
 #include "link/MainState.h"
 #include "platform/Clock.h"
-#include "platform/PortList.h"
-#include "platform/PosixSerialPort.h"
+#include "platform/SystemPorts.h"
 #include "shell/FormMain.h"
 #include "ui/Application.h"
 #include "ui/fltk/FltkBackend.h"
@@ -23,8 +22,8 @@ int main() {
   ui::FltkBackend backend(clock);
   ui::Application app(clock, backend);
   serial::MainState state;
-  platform::PosixPortOpener opener;
-  shell::TFormMain form(app, {state, opener, [] { return platform::ListLinuxPorts(); }});
+  const auto opener = platform::MakeSystemPortOpener(clock);
+  shell::TFormMain form(app, {state, *opener, [] { return platform::ListSystemPorts(); }});
   dialogs::ProgramDialogs dialogs(form);
   form.SetDialogs(&dialogs);
   app.Run(form);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/Controls.h"
+#include "ui/fltk/DropDown.h"
 #include "ui/fltk/FieldInput.h"
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/Labels.h"
@@ -37,9 +38,40 @@ class MenuItems {
   std::vector<Fl_Menu_Item> menu_ = std::vector<Fl_Menu_Item>(1);
 };
 
+// A drop-down list whose list opens under it (FLTK's choice lays it over itself).
+class DropDownChoice final : public Fl_Choice {
+ public:
+  DropDownChoice() : Fl_Choice(0, 0, 0, 0) {}
+  int handle(int event) override {
+    const bool opens = event == FL_PUSH || (event == FL_KEYBOARD && Fl::event_key() == ' ' &&
+                                            !(Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)));
+    if (!opens || !menu() || !menu()->text) return Fl_Choice::handle(event);
+    if (Fl::visible_focus()) Fl::focus(this);
+    if (const Fl_Menu_Item* item = DropDown(*this, *this); item && item != mvalue()) {
+      redraw();
+      picked(item);
+    }
+    return 1;
+  }
+};
+
+// A combo box with an edit field whose arrow opens the list under the whole box, as wide as
+// it (FLTK's opens a list as narrow as the arrow, under the arrow).
+class DropDownInputChoice final : public Fl_Input_Choice {
+ public:
+  DropDownInputChoice() : Fl_Input_Choice(0, 0, 0, 0) {}
+  int handle(int event) override {
+    Fl_Menu_Button& arrow = *menubutton();
+    if (event != FL_PUSH || !Fl::event_inside(&arrow) || !arrow.menu() || !arrow.menu()->text)
+      return Fl_Input_Choice::handle(event);
+    if (const Fl_Menu_Item* item = DropDown(arrow, *this)) arrow.picked(item);
+    return 1;
+  }
+};
+
 class ChoiceView final : public ControlView {
  public:
-  explicit ChoiceView(ComboBox& combo) : ControlView(combo, *new Fl_Choice(0, 0, 0, 0)), combo_(combo) {
+  explicit ChoiceView(ComboBox& combo) : ControlView(combo, *new DropDownChoice), combo_(combo) {
     Widget().callback(Activated, this);
   }
 
@@ -67,7 +99,7 @@ class ChoiceView final : public ControlView {
 // The field is the only tab stop, as in a Windows combo box.
 class InputChoiceView final : public ControlView {
  public:
-  explicit InputChoiceView(ComboBox& combo) : ControlView(combo, *new Fl_Input_Choice(0, 0, 0, 0)), combo_(combo) {
+  explicit InputChoiceView(ComboBox& combo) : ControlView(combo, *new DropDownInputChoice), combo_(combo) {
     Box().end();
     Box().resizable(nullptr);
     Box().menubutton()->clear_visible_focus();

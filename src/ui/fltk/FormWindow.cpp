@@ -121,13 +121,16 @@ bool FormWindow::HoldsDraw() const {
 
 // Held back, the changed widgets keep their damage while FLTK clears the window's and its
 // damaged region: when the frame comes, the whole window is marked, and so nothing damaged
-// meanwhile is clipped away.
+// meanwhile is clipped away. The window's own damage is kept apart: it is the background
+// under the widgets with no box (a label's new text, a focus frame taken away), which
+// their own damage would draw over without it.
 void FormWindow::flush() {
   if (HoldsDraw()) {
     held_ = true;
+    heldBackground_ |= damage() & ~FL_DAMAGE_CHILD;
     return;
   }
-  if (std::exchange(held_, false)) damage(FL_DAMAGE_CHILD);
+  if (held_) DamageHeld();
   if (clock_) lastDrawUs_ = clock_->NowUs();
   Fl_Double_Window::flush();
 }
@@ -139,9 +142,12 @@ int64_t FormWindow::HeldUntilUs() const {
 bool FormWindow::DrawsOnFlush() const { return damage() && !HoldsDraw(); }
 
 void FormWindow::ReleaseHeld() {
-  if (!held_ || HoldsDraw()) return;
+  if (held_ && !HoldsDraw()) DamageHeld();
+}
+
+void FormWindow::DamageHeld() {
   held_ = false;
-  damage(FL_DAMAGE_CHILD);
+  damage(FL_DAMAGE_CHILD | std::exchange(heldBackground_, 0));
 }
 
 void FormWindow::SyncAligned(const Control& parent) {

@@ -58,13 +58,16 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   static void CloseBoxPressed(Fl_Widget* window, void*);
 
   bool HoldsDraw() const;
+  // Marks what was held back for the next draw: the changed widgets and the background.
+  void DamageHeld();
 
   Form& form_;
   const platform::Clock* clock_;
   std::vector<std::unique_ptr<ControlView>> views_;
   int64_t lastDrawUs_ = INT64_MIN / 2;
-  bool held_ = false;     // changes are waiting for their frame
-  bool drawNow_ = false;  // the next flush draws whatever the pace
+  bool held_ = false;         // changes are waiting for their frame
+  uchar heldBackground_ = 0;  // the window's own damage, held back with them
+  bool drawNow_ = false;      // the next flush draws whatever the pace
 };
 
 }  // namespace ui::fltk

@@ -3,6 +3,7 @@
 // (run under xvfb-run); skipped without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -430,6 +431,127 @@ TEST_F(FltkWidgets, ChangesAreDrawnOnceAFrame) {
   EXPECT_EQ(pacedWindow.HeldUntilUs(), INT64_MAX);
   pacedWindow.hide();
   paced.SetObserver(nullptr);
+}
+
+// The controls that draw without a box of their own, on a bar and in groups as the main
+// window has them, and an edit box whose change shares their frame.
+class BoxlessForm final : public Form {
+ public:
+  explicit BoxlessForm(Application& app) : Form(app, "BoxlessForm", 400, 200) {
+    Bar.SetAlign(Align::Bottom);
+    Bar.SingleBorder = true;
+    Model.SetCaption("Прибор не найден");
+    Group.SetCaption("Измерения");
+    Radio.SetCaption("Канал");
+    Radio.Items = {"Ia", "Ib", "Ic"};
+    Radio.SetItemIndex(0);
+  }
+  GroupBox Group{this, "Group", 7, 10, 200, 60};
+  Edit Value{&Group, "Value", 10, 20, 130, 21};
+  RadioGroup Radio{this, "Radio", 220, 10, 70, 90};
+  Panel Bar{this, "Bar", 0, 0, 400, 22};
+  Label Model{&Bar, "Model", 0, 0, 100, 13};
+};
+
+// The pixels the window shows.
+std::string WindowPixels(Fl_Window& window) {
+  window.make_current();
+  uchar* rgb = fl_read_image(nullptr, 0, 0, window.w(), window.h());
+  std::string pixels(reinterpret_cast<char*>(rgb), size_t(window.w() * window.h() * 3));
+  delete[] rgb;
+  return pixels;
+}
+
+// A control with no box draws its text over whatever stood there: its background must be
+// drawn first, also when its change is held back for the frame with another change. Each
+// change, drawn by the frame that held it, must look as a full redraw of the window draws it.
+TEST_F(FltkWidgets, BoxlessControlsAreDrawnOnTheirBackground) {
+  const struct {
+    const char* Name;
+    std::function<void(BoxlessForm&)> Change;
+  } cases[] = {
+      {"label caption", [](BoxlessForm& f) { f.Model.SetCaption("Ватт-варметр MV94, версия 1"); }},
+      {"label moved", [](BoxlessForm& f) { f.Model.SetBounds(40, 2, 100, 13); }},
+      {"label hidden", [](BoxlessForm& f) { f.Model.SetVisible(false); }},
+      {"group caption", [](BoxlessForm& f) { f.Group.SetCaption("Срезы"); }},
+      {"radio check", [](BoxlessForm& f) { f.Radio.SetItemIndex(2); }},
+      {"radio focus", [](BoxlessForm& f) { WidgetOf(f.Radio).as_group()->child(0)->take_focus(); }},
+  };
+  platform::VirtualClock frames;
+  for (const auto& c : cases) {
+    BoxlessForm boxless(app);
+    FormWindow paced(boxless, &frames);
+    paced.show();
+    Settle();
+    frames.AdvanceUs(FormWindow::FrameIntervalUs);
+    boxless.Value.SetText("1");
+    Fl::flush();  // drawn at once: a frame begins
+    frames.AdvanceUs(10'000);
+    c.Change(boxless);
+    boxless.Value.SetText("22");
+    Fl::flush();  // held back
+    frames.AdvanceUs(30'000);
+    paced.ReleaseHeld();
+    Fl::flush();
+    const std::string shown = WindowPixels(paced);
+    paced.redraw();
+    frames.AdvanceUs(FormWindow::FrameIntervalUs);
+    Fl::flush();
+    EXPECT_TRUE(shown == WindowPixels(paced)) << c.Name;
+    paced.hide();
+    boxless.SetObserver(nullptr);
+  }
+}
+
+class ComboForm final : public Form {
+ public:
+  explicit ComboForm(Application& app) : Form(app, "ComboForm", 300, 100) {
+    Combo.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+  }
+  ComboBox Combo{this, "Combo", 67, 30, 68, 21};
+};
+
+// A drop-down opens its list as Windows does: right under the box, as wide as the whole box,
+// the current item selected (Down then Enter picks the one after it; with none current, the
+// first), with an edit field or without one.
+TEST_F(FltkWidgets, DropDownListOpensUnderTheBoxAtItsCurrentItem) {
+  const struct {
+    const char* Name;
+    ComboStyle Style;
+    int Index;
+  } cases[] = {
+      {"list", ComboStyle::DropDownList, 4},
+      {"list, nothing selected", ComboStyle::DropDownList, -1},
+      {"with an edit field", ComboStyle::DropDown, 0},
+      {"with an edit field, last item", ComboStyle::DropDown, 7},
+  };
+  for (const auto& c : cases) {
+    ComboForm combos(app);
+    combos.Combo.Style = c.Style;
+    combos.Combo.SetItemIndex(c.Index);
+    FormWindow window(combos);
+    window.position(100, 100);
+    window.show();
+    Settle();
+    Fl_Widget& box = WidgetOf(combos.Combo);
+    std::vector<int> list;
+    Later(0.1, [&] {
+      Fl_Window* menu = Fl::grab();
+      ASSERT_NE(menu, nullptr);
+      list = {menu->x(), menu->y(), menu->w()};
+      for (int key : {FL_Down, FL_Enter}) {
+        SetKey(key, "");
+        menu->handle(FL_KEYBOARD);
+      }
+    });
+    Fl::e_x = box.x() + box.w() - 5;  // on the arrow
+    Fl::e_y = box.y() + box.h() / 2;
+    box.handle(FL_PUSH);
+    EXPECT_EQ(list, (std::vector<int>{100 + 67, 100 + 30 + 21, 68})) << c.Name;
+    EXPECT_EQ(combos.Combo.ItemIndex(), std::min(c.Index + 1, 7)) << c.Name;
+    window.hide();
+    combos.SetObserver(nullptr);
+  }
 }
 
 // A wait, even one with no deadline of the model's near, ends for the changes a window holds

@@ -4,16 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/SerialPort.h"
 
 namespace platform {
 
 // An open terminal device in raw mode. Reads never wait; a write waits for room in the
 // output queue at most WriteTotalMultiplierMs per byte plus WriteTotalConstantMs (without
-// limit when both are 0, as Win32 does).
+// limit when both are 0, as Win32 does), on the program's clock.
 class PosixSerialPort final : public SerialPort {
  public:
-  explicit PosixSerialPort(int fd);  // takes the open descriptor over
+  PosixSerialPort(int fd, Clock& clock);  // takes the open descriptor over
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -29,7 +30,12 @@ class PosixSerialPort final : public SerialPort {
   int BytesWaiting() override;
 
  private:
+  // Returns when the output queue has room, or after a step of the clock no later than
+  // deadlineUs (when limited), so that a virtual clock moves while the queue stays full.
+  void WaitForRoom(bool limited, int64_t deadlineUs);
+
   int fd_;
+  Clock& clock_;
   Timeouts timeouts_;
 };
 
@@ -38,7 +44,11 @@ class PosixSerialPort final : public SerialPort {
 // flock() refuses a port that another program holding that lock (this one included) has open.
 class PosixPortOpener final : public PortOpener {
  public:
+  explicit PosixPortOpener(Clock& clock) : clock_(clock) {}
   std::unique_ptr<SerialPort> Open(const std::string& name) override;
+
+ private:
+  Clock& clock_;
 };
 
 }  // namespace platform

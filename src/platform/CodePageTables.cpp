@@ -1,13 +1,14 @@
-#include "platform/CodePage.h"
+#include "platform/CodePageTables.h"
 
 #include <array>
+
+#include "platform/Utf8.h"
 
 namespace platform {
 namespace {
 
 constexpr char16_t kMissing = 0xFFFF;  // the code page has no character at this byte
 constexpr uint8_t kSubstitute = '?';
-constexpr char32_t kReplacement = 0xFFFD;
 
 // Code page 866, byte to Unicode.
 constexpr std::array<char16_t, 256> kOem866 = {
@@ -63,60 +64,15 @@ uint8_t Encode(const std::array<char16_t, 256>& table, char32_t c) {
   return kSubstitute;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Decodes one character starting at pos and moves pos past it; a malformed sequence (a stray
-// continuation byte, a cut or overlong sequence, a surrogate, beyond U+10FFFF) yields the
-// replacement character and consumes a single byte.
-char32_t NextUtf8(const std::string& s, size_t& pos) {
-  const auto lead = static_cast<uint8_t>(s[pos]);
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  const size_t length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || pos + length > s.size()) {
-    ++pos;
-    return kReplacement;
-  }
-  char32_t c = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<uint8_t>(s[pos + i]);
-    if ((next & 0xC0) != 0x80) {
-      ++pos;
-      return kReplacement;
-    }
-    c = (c << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-    ++pos;
-    return kReplacement;
-  }
-  pos += length;
-  return c;
-}
-
 }  // namespace
 
-std::string OemToUtf8(const uint8_t* bytes, size_t n) {
+std::string Cp866ToUtf8(const uint8_t* bytes, size_t n) {
   std::string out;
   for (size_t i = 0; i < n; ++i) AppendUtf8(out, kOem866[bytes[i]]);
   return out;
 }
 
-std::vector<uint8_t> Utf8ToOem(const std::string& utf8) {
+std::vector<uint8_t> Utf8ToCp866ViaCp1251(const std::string& utf8) {
   std::vector<uint8_t> out;
   for (size_t pos = 0; pos < utf8.size();) {
     const uint8_t ansi = Encode(kAnsi1251, NextUtf8(utf8, pos));

@@ -1,4 +1,4 @@
-#include "platform/PosixSerialPort.h"
+#include "platform/posix/PosixSerialPort.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,8 +7,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 
 namespace platform {
 namespace {
@@ -37,19 +37,12 @@ bool SizeFlag(int dataBits, tcflag_t& flag) {
   return true;
 }
 
-using SteadyClock = std::chrono::steady_clock;
-
-// Milliseconds poll() may wait for room in the output queue: -1 for no limit, 0 when the
-// deadline has passed.
-int WaitMs(bool limited, SteadyClock::time_point deadline) {
-  if (!limited) return -1;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
+// How long a write waits on the clock between two looks at the output queue.
+constexpr int64_t kRoomStepUs = 1000;
 
 }  // namespace
 
-PosixSerialPort::PosixSerialPort(int fd) : fd_(fd) {}
+PosixSerialPort::PosixSerialPort(int fd, Clock& clock) : fd_(fd), clock_(clock) {}
 
 PosixSerialPort::~PosixSerialPort() {
   // The exclusive flag belongs to the terminal, not to this descriptor: a pseudo-terminal whose
@@ -86,8 +79,8 @@ bool PosixSerialPort::SetTimeouts(const Timeouts& timeouts) {
 
 int PosixSerialPort::Write(const uint8_t* data, int n) {
   const bool limited = timeouts_.WriteTotalMultiplierMs != 0 || timeouts_.WriteTotalConstantMs != 0;
-  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(int64_t{timeouts_.WriteTotalMultiplierMs} * n +
-                                                                       timeouts_.WriteTotalConstantMs);
+  const int64_t deadlineUs =
+      clock_.NowUs() + 1000 * (int64_t{timeouts_.WriteTotalMultiplierMs} * n + timeouts_.WriteTotalConstantMs);
   int written = 0;
   while (written < n) {
     const ssize_t count = write(fd_, data + written, n - written);
@@ -97,12 +90,17 @@ int PosixSerialPort::Write(const uint8_t* data, int n) {
     }
     if (count < 0 && errno == EINTR) continue;
     if (count < 0 && errno != EAGAIN) return -1;
-    const int waitMs = WaitMs(limited, deadline);
-    if (waitMs == 0) break;
-    pollfd room{fd_, POLLOUT, 0};
-    if (poll(&room, 1, waitMs) < 0 && errno != EINTR) return -1;
+    if (limited && clock_.NowUs() >= deadlineUs) break;
+    WaitForRoom(limited, deadlineUs);
   }
   return written;
+}
+
+void PosixSerialPort::WaitForRoom(bool limited, int64_t deadlineUs) {
+  pollfd room{fd_, POLLOUT, 0};
+  if (poll(&room, 1, 0) != 0) return;  // room, a hang-up or an error: the next write tells
+  const int64_t stepUs = clock_.NowUs() + kRoomStepUs;
+  clock_.SleepUntilUs(limited ? std::min(stepUs, deadlineUs) : stepUs);
 }
 
 int PosixSerialPort::Read(uint8_t* data, int n) {
@@ -136,7 +134,7 @@ std::unique_ptr<SerialPort> PosixPortOpener::Open(const std::string& name) {
   // terminal kept from before the open (a pty holds them while its other end lives) are
   // not part of any reply to come.
   tcflush(fd, TCIFLUSH);
-  return std::make_unique<PosixSerialPort>(fd);
+  return std::make_unique<PosixSerialPort>(fd, clock_);
 }
 
 }  // namespace platform

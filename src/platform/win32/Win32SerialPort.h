@@ -1,0 +1,37 @@
+// Serial ports of Windows: COM1 to COM256 through the Win32 serial API, used synchronously.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/SerialPort.h"
+
+namespace platform {
+
+// An open COM port handle; the driver applies the time-outs to reads and writes.
+class Win32SerialPort final : public SerialPort {
+ public:
+  explicit Win32SerialPort(HANDLE handle);  // takes the handle over
+  ~Win32SerialPort() override;
+  Win32SerialPort(const Win32SerialPort&) = delete;
+  Win32SerialPort& operator=(const Win32SerialPort&) = delete;
+
+  bool SetLine(const LineSettings& settings) override;
+  bool SetTimeouts(const Timeouts& timeouts) override;
+  int Write(const uint8_t* data, int n) override;
+  int Read(uint8_t* data, int n) override;
+  int BytesWaiting() override;
+
+ private:
+  HANDLE handle_;
+};
+
+// Opens "\\.\" and the port name, so that COM10 and above open too, for this program alone.
+class Win32PortOpener final : public PortOpener {
+ public:
+  std::unique_ptr<SerialPort> Open(const std::string& name) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "ui/fltk/DropDown.h"
+
+namespace ui::fltk {
+
+namespace {
+
+// FLTK's menu geometry: each item is its font's height plus this leading, and the list's
+// frame is the menu's box (an up box for a flat one).
+constexpr int MenuLeading = 4;
+
+int ItemHeight(const Fl_Menu_& menu) {
+  fl_font(menu.textfont(), menu.textsize());
+  return fl_height() + MenuLeading;
+}
+
+int FrameWidth(const Fl_Menu_& menu) {
+  const Fl_Boxtype box = menu.box() == FL_NO_BOX || menu.box() == FL_FLAT_BOX ? FL_UP_BOX : menu.box();
+  return Fl::box_dx(box);
+}
+
+// The field's top on the screen.
+int ScreenY(const Fl_Widget& field) {
+  int y = field.y();
+  for (const Fl_Window* window = field.window(); window; window = window->window()) y += window->y();
+  return y;
+}
+
+}  // namespace
+
+// FLTK lays a list with a current item over the field, that item on it; one without opens
+// under the field. The list is asked for with the current item, and the field's place moved
+// by as much as FLTK moves the list up to put that item on it, so that the list starts right
+// under (or ends right above) the field.
+const Fl_Menu_Item* DropDown(Fl_Menu_& menu, const Fl_Widget& field) {
+  const Fl_Menu_Item* items = menu.menu();
+  const Fl_Menu_Item* current = menu.mvalue();
+  if (!items || !current)
+    return items ? items->pulldown(field.x(), field.y(), field.w(), field.h(), nullptr, &menu) : nullptr;
+  const int itemH = ItemHeight(menu), frame = FrameWidth(menu);
+  const int listH = items->size() > 1 ? itemH * (items->size() - 1) - MenuLeading + 2 * frame + 3 : 0;
+  int screenX = 0, screenY = 0, screenW = 0, screenH = 0;
+  Fl::screen_work_area(screenX, screenY, screenW, screenH);
+  const bool below = ScreenY(field) + field.h() + listH <= screenY + screenH;
+  const int top = below ? field.y() + field.h() : field.y() - listH;
+  const int index = int(current - items);
+  return items->pulldown(field.x(), top + index * itemH + frame, field.w(), itemH, current, &menu);
+}
+
+}  // namespace ui::fltk
