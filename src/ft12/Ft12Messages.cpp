@@ -36,8 +36,8 @@ uint16_t Message(std::span<uint8_t> tx, uint8_t address, uint8_t type, uint8_t c
   return uint16_t(userLength + VariableOverhead);
 }
 
-// The elements of a reply whose ASDU is of this type and cause, from this common address
-// and about this object.
+// The ASDU of a sound reply when it is of this type and cause, from this common address and
+// about this object.
 std::optional<Asdu> Answering(std::span<const uint8_t> reply, uint8_t type, uint8_t cause, uint8_t address,
                               uint16_t object) {
   const auto asdu = DecodeAsdu(reply);
