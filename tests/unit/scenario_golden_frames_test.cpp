@@ -85,7 +85,7 @@ class GoldenFrames : public testing_support::SimProgram, public testing::WithPar
       Press(d.ButtonOK);
     });
     InDialog<dialogs::TFormUserText>(form.ButtonUserMsg, [this](dialogs::TFormUserText& d) {
-      d.EditNewUserText.SetText("Щит 4");
+      d.EditNewUserText.SetText("Panel 4");  // ASCII: the same bytes in every OEM code page
       Press(d.ButtonOK);
     });
     if (c.Protocol != sim::Protocol::Ft12 || std::string("ABKPT").find(c.Type) == std::string::npos) return;
