@@ -53,20 +53,36 @@ class ScriptedPeer final : public platform::LinePeer {
   Bytes heard_;
 };
 
+// A fresh directory of the test's own, removed once the files in it are closed: the
+// fixture's members that write there are declared after it, so they go first (Windows
+// removes no open file).
+class FreshDirectory {
+ public:
+  FreshDirectory()
+      : path_(std::filesystem::temp_directory_path() /
+              ("mv90-link-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~FreshDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 class LinkFixture : public ::testing::Test {
  protected:
   LinkFixture() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("mv90-link-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     opener.Add("COM1", line);
     trace.Create(TracePath());
   }
-  ~LinkFixture() override { std::filesystem::remove_all(dir_); }
 
-  std::string TracePath() const { return (dir_ / "io_debug.txt").string(); }
+  std::string TracePath() const { return (dir_.Path() / "io_debug.txt").string(); }
   std::string TraceText() {
     trace.Flush();
     std::ifstream in(TracePath(), std::ios::binary);
@@ -93,7 +109,7 @@ class LinkFixture : public ::testing::Test {
   platform::SimulatedPortOpener opener;
   ScriptedPeer peer{line};
   serial::MainState state;
-  std::filesystem::path dir_;
+  FreshDirectory dir_;
   serial::TraceFile trace{clock};
   serial::Exchange link{state, window, timer, opener, trace, app};
 };
