@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the window need, when missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libfltk1.3-dev libmodbus-dev xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-liberation2 clang-format)
+  libfltk1.3-dev libmodbus-dev xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core fonts-liberation2 clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

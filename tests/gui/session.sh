@@ -4,9 +4,10 @@
 # poll benchmark. Everything started here is ended by gui_cleanup (set as the EXIT trap).
 
 # Set here for the scripts that source this file: the working folder, the simulated port,
-# the program's process id, its trace file and the moment it was launched.
+# the program's process id, its trace file, the moment it was launched and the window
+# manager running (empty for none).
 # shellcheck disable=SC2034
-GUI_PIDS=() GUI_WORK="" GUI_PORT="" GUI_CFG_PID="" GUI_TRACE="" GUI_LAUNCH_NS=0
+GUI_PIDS=() GUI_WORK="" GUI_PORT="" GUI_CFG_PID="" GUI_TRACE="" GUI_LAUNCH_NS=0 GUI_WM=""
 
 gui_fail() {
   echo "FAIL: $*" >&2
@@ -65,6 +66,17 @@ gui_start_xvfb() {
   gui_fail "Xvfb found no free display: $(cat "$GUI_WORK/xvfb.log")"
 }
 
+# Starts openbox on the display, as a desktop user runs it, and waits until it manages the
+# screen; sets GUI_WM. Its configuration is its own default, kept away from the user's.
+gui_start_openbox() {
+  mkdir -p "$GUI_WORK/xdg"
+  XDG_CONFIG_HOME="$GUI_WORK/xdg" openbox --sm-disable >"$GUI_WORK/openbox.log" 2>&1 &
+  GUI_PIDS+=("$!")
+  wm_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  gui_retry 10 wm_manages || gui_fail "openbox did not start: $(cat "$GUI_WORK/openbox.log")"
+  GUI_WM=openbox
+}
+
 # Starts mv90sim with the given options on one pseudo-terminal; sets GUI_PORT to its path.
 gui_start_sim() {
   local sim=$1
@@ -76,12 +88,13 @@ gui_start_sim() {
 }
 
 # Starts mv90cfg in $GUI_WORK/run with the simulated port listed; sets GUI_CFG_PID and
-# GUI_LAUNCH_NS (the moment it was launched, in nanoseconds).
+# GUI_LAUNCH_NS (the moment it was launched, in nanoseconds). Its home is a folder of the
+# session, so that what FLTK keeps there (the file chooser's settings) stays out of the user's.
 gui_start_cfg() {
-  mkdir -p "$GUI_WORK/run"
+  mkdir -p "$GUI_WORK/run" "$GUI_WORK/home"
   GUI_TRACE="$GUI_WORK/run/io_debug.txt"
   GUI_LAUNCH_NS=$(date +%s%N)
-  (cd "$GUI_WORK/run" && MV90_PORTS="$GUI_PORT" exec "$1" >"$GUI_WORK/cfg.log" 2>&1) &
+  (cd "$GUI_WORK/run" && HOME="$GUI_WORK/home" MV90_PORTS="$GUI_PORT" exec "$1" >"$GUI_WORK/cfg.log" 2>&1) &
   GUI_CFG_PID=$!
   GUI_PIDS+=("$GUI_CFG_PID")
 }
@@ -109,18 +122,29 @@ gui_click() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# Presses keys with the pointer over window $1, so that they go to it (no window manager).
+# Presses keys in window $1: with no window manager they go where the pointer is; a window
+# manager gives them to the window it has activated.
 gui_keys() {
   local window=$1
   shift
-  xdotool mousemove --window "$window" 5 5 key "$@"
+  if [ -n "$GUI_WM" ]; then
+    xdotool windowactivate --sync "$window" key "$@"
+  else
+    xdotool mousemove --window "$window" 5 5 key "$@"
+  fi
 }
 
-# "X Y W H": the window's place on the screen and the size of its client area.
+# "X Y W H": the window's place on the screen and the size of its client area. (xdotool's
+# own geometry adds the offset of a window manager's frame to the place once more.)
 gui_geometry() {
-  local WINDOW X Y WIDTH HEIGHT SCREEN  # set by the eval
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y $WIDTH $HEIGHT"
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# The values of property $2 of window $1 as xprop prints them ("0x3, 0x4, 0xa, 0x0, 0x0"),
+# or nothing when the window has none.
+gui_property() {
+  xprop -id "$1" "$2" 2>/dev/null | sed -n 's/^[^=]* = //p'
 }
 
 gui_file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }

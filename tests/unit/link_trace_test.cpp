@@ -47,15 +47,15 @@ TEST_F(Trace, SizeCheckEmptiesTheFileOnlyPastFiveThousandBlocks) {
 TEST_F(Trace, WrittenOutWhenTheProgramEnds) {
   {
     serial::TraceFile last(clock);
-    last.Create((dir_.Path() / "last.txt").string());
+    last.Create((dir_ / "last.txt").string());
     last.SentLine(frame_, 3);
   }
-  EXPECT_EQ(std::filesystem::file_size(dir_.Path() / "last.txt"), 22u);
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "last.txt"), 22u);
 }
 
 TEST_F(Trace, FileThatCannotBeCreatedRaisesAnIoError) {
   serial::TraceFile other(clock);
-  EXPECT_THROW(other.Create((dir_.Path() / "missing" / "io_debug.txt").string()), std::runtime_error);
+  EXPECT_THROW(other.Create((dir_ / "missing" / "io_debug.txt").string()), std::runtime_error);
   EXPECT_FALSE(other.IsOpen());
 }
 

@@ -55,6 +55,18 @@ class PlatformPosixSerial : public ::testing::Test {
     return port_->BytesWaiting();
   }
 
+  // Writes until the output queue stays full: the kernel moves pty bytes to the master side
+  // asynchronously, so a queue is full only once a few writes in a row take nothing.
+  void FillOutputQueue() {
+    port_->SetTimeouts({1, 0, 1, 0, 1});
+    const Bytes lots(1 << 16, 0x55);
+    const auto deadline = steady_clock::now() + kPatience;
+    for (int refused = 0; refused < 3 && steady_clock::now() < deadline;) {
+      refused = port_->Write(lots.data(), static_cast<int>(lots.size())) == 0 ? refused + 1 : 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
   Bytes ReadMaster(size_t count) {
     Bytes got;
     const auto deadline = steady_clock::now() + kPatience;
@@ -142,6 +154,33 @@ TEST_F(PlatformPosixSerial, WriteGivesUpAfterItsTimeout) {
   EXPECT_LT(written, static_cast<int>(lots.size()));
   EXPECT_GE(elapsed, std::chrono::milliseconds(50));
   EXPECT_LT(elapsed, kPatience);
+}
+
+// The deadline is kept on the program's clock: on a virtual clock a write into a full output
+// queue gives up at the exact virtual moment, without waiting in real time.
+TEST_F(PlatformPosixSerial, WriteDeadlineRunsOnTheProgramsClock) {
+  const struct {
+    platform::Timeouts Timeouts;
+    int64_t WaitedUs;  // for a write of ten bytes
+  } cases[] = {
+      {{1, 0, 1, 0, 50}, 50'000},
+      {{1, 1, 1, 1, 0}, 10'000},  // one millisecond a byte
+      {{1, 10, 1, 2, 100}, 120'000},
+  };
+  const Bytes ten(10, 0xAA);
+  for (const auto& c : cases) {
+    platform::VirtualClock clock;
+    platform::PosixPortOpener opener{clock};
+    port_.reset();
+    port_ = opener.Open(path_);
+    ASSERT_NE(port_, nullptr);
+    FillOutputQueue();
+    port_->SetTimeouts(c.Timeouts);
+    const int64_t startUs = clock.NowUs();
+    EXPECT_EQ(port_->Write(ten.data(), static_cast<int>(ten.size())), 0);
+    EXPECT_EQ(clock.NowUs() - startUs, c.WaitedUs);
+    tcflush(master_, TCIFLUSH);
+  }
 }
 
 TEST_F(PlatformPosixSerial, WriteFailsWhenTheFarEndIsGone) {

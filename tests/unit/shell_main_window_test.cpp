@@ -115,10 +115,10 @@ TEST_F(MainWindow, AltFOpensTheAdcDialogOnlyForItsTypesUnderFt12) {
     bool Message;
   };
   const Case cases[] = {
-      {'A', 0, ui::ShiftAlt, true, false},  {'K', 0, ui::ShiftAlt, true, false},
-      {'C', 0, ui::ShiftAlt, false, false}, {'a', 0, ui::ShiftAlt, false, false},
-      {0, 0, ui::ShiftAlt, false, false},   {'A', 1, ui::ShiftAlt, false, true},
-      {'C', 1, ui::ShiftAlt, false, true},  {'A', 0, ui::ShiftAlt | ui::ShiftShift, false, false},
+      {'A', 0, ui::ShiftAlt, true, false},   {'K', 0, ui::ShiftAlt, true, false},
+      {'C', 0, ui::ShiftAlt, false, false},  {'a', 0, ui::ShiftAlt, false, false},
+      {0, 0, ui::ShiftAlt, false, false},    {'A', 1, ui::ShiftAlt, false, true},
+      {'C', 1, ui::ShiftAlt, false, true},   {'A', 0, ui::ShiftAlt | ui::ShiftShift, false, false},
       {'A', 0, ui::ShiftNone, false, false},
   };
   for (const Case& c : cases) {
@@ -200,10 +200,12 @@ TEST_F(MainWindow, PortThatCannotBeOpenedShowsTheErrorAndLeavesStartPressed) {
 }
 
 TEST_F(MainWindow, TraceFileThatCannotBeCreatedLeavesThePortListEmpty) {
-  std::filesystem::remove("io_debug.txt");
-  std::filesystem::create_directory("io_debug.txt");
+  // In a directory of its own, as the fixture's window holds the first io_debug.txt open.
+  std::filesystem::create_directories("blocked/io_debug.txt");
+  std::filesystem::current_path("blocked");
   serial::MainState other;
   shell::TFormMain second(app, {other, opener, [] { return platform::ChooseSpoolerPorts({"COM1:", "COM2:"}); }});
+  std::filesystem::current_path("..");
   ASSERT_EQ(backend.MessageBoxes().size(), 1u);
   EXPECT_EQ(backend.MessageBoxes().back().Icon, ui::MessageIcon::Error);
   EXPECT_TRUE(second.ComboBoxNumCom.Items().empty());

@@ -7,11 +7,12 @@
 namespace app {
 
 const char* const CtlUsage =
-    "Usage: mv90ctl [--port PATH] [--baud N] [--address N] [--protocol ft12|modbus] COMMAND [ARGUMENTS]\n"
+    "Usage: mv90ctl [--port PORT] [--baud N] [--address N] [--protocol ft12|modbus] COMMAND [ARGUMENTS]\n"
     "\n"
     "Runs the mv90cfg program without a window, for scripted commissioning. The options select\n"
     "the port, baud rate, address and protocol in the main window (default: the window's own\n"
     "start values: 19200 baud, address 0, FT1.2, and its port list, which includes MV90_PORTS).\n"
+    "PORT is a name as the port list shows it (COM3 on Windows, ttyUSB0 on Linux) or a path.\n"
     "\n"
     "Commands:\n"
     "  poll [--passes N] [--search]\n"

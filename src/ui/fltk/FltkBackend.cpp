@@ -10,6 +10,7 @@
 #include "ui/fltk/Look.h"
 #include "ui/fltk/MessageBox.h"
 #include "ui/fltk/SaveFileDialog.h"
+#include "ui/fltk/WindowFrame.h"
 #include "ui/fltk/WindowIcon.h"
 #include "ui/fltk/WindowTitle.h"
 
@@ -43,6 +44,7 @@ void FltkBackend::ShowForm(Form& form) {
     window->clear_modal_states();
   window->show();
   fltk::WriteTitleForX(*window);
+  fltk::WriteFrameHintsForX(*window, form.Border == BorderStyle::Sizeable, form.SystemMenu);
   window->FocusActiveControl();
 }
 
@@ -125,9 +127,9 @@ ModalResult FltkBackend::ShowMessageBox(Application& app, const MessageBoxSpec& 
   return fltk::RunMessageBox(app, spec, WindowOf(owner));
 }
 
-bool FltkBackend::RunSaveDialog(Application&, SaveDialog& dialog) {
+bool FltkBackend::RunSaveDialog(Application& app, SaveDialog& dialog) {
   fltk::OpenDisplay();
-  return fltk::RunSaveFileDialog(dialog);
+  return fltk::RunSaveFileDialog(app, dialog);
 }
 
 }  // namespace ui

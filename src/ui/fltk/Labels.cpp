@@ -25,6 +25,13 @@ std::string Pattern(const std::string& patterns) {
   return "{" + joined + "}";
 }
 
+std::string ChooserEntry(const std::string& description, const std::string& patterns) {
+  const std::string shown = "(" + Pattern(patterns) + ")";
+  const bool endsInPattern = description.size() >= shown.size() &&
+                             description.compare(description.size() - shown.size(), shown.size(), shown) == 0;
+  return endsInPattern ? description : description + " " + shown;
+}
+
 }  // namespace
 
 std::string TextLines(const std::string& text) {
@@ -54,7 +61,7 @@ std::string FileChooserFilter(const std::string& filter) {
   const auto parts = Split(filter, '|');
   std::string out;
   for (size_t i = 0; i + 1 < parts.size(); i += 2)
-    out += (out.empty() ? "" : "\n") + parts[i] + "\t" + Pattern(parts[i + 1]);
+    out += (out.empty() ? "" : "\t") + ChooserEntry(parts[i], parts[i + 1]);
   return out;
 }
 

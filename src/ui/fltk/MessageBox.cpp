@@ -8,6 +8,7 @@
 #include "ui/fltk/Labels.h"
 #include "ui/fltk/Look.h"
 #include "ui/fltk/MessageIcon.h"
+#include "ui/fltk/WindowFrame.h"
 #include "ui/fltk/WindowTitle.h"
 
 namespace ui::fltk {
@@ -140,6 +141,8 @@ ModalResult RunMessageBox(Application& app, const MessageBoxSpec& spec, Fl_Windo
   CentreOn(window, owner);
   window.show();
   WriteTitleForX(window);
+  // A Windows message box has a close button only when one answer can stand for closing it.
+  WriteFrameHintsForX(window, false, spec.Buttons != MessageButtons::YesNo);
   // The box's own loop processes messages as the application's loop does: the model's
   // timers tick on while it waits for an answer.
   while (window.Result() == ModalResult::None && window.shown()) app.HandleMessage();

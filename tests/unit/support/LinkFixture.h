@@ -53,23 +53,22 @@ class ScriptedPeer final : public platform::LinePeer {
   Bytes heard_;
 };
 
-// A fresh directory of the test's own, removed once the files in it are closed: the
-// fixture's members that write there are declared after it, so they go first (Windows
-// removes no open file).
-class FreshDirectory {
+// A fresh empty directory for one test, removed with its files at the end. It is declared
+// before whatever holds files open in it, so that they are closed first: Windows does not
+// remove an open file.
+class TestDirectory {
  public:
-  FreshDirectory()
+  TestDirectory()
       : path_(std::filesystem::temp_directory_path() /
               ("mv90-link-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
-  ~FreshDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
+  ~TestDirectory() { std::filesystem::remove_all(path_); }
+  TestDirectory(const TestDirectory&) = delete;
+  TestDirectory& operator=(const TestDirectory&) = delete;
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
  private:
   std::filesystem::path path_;
@@ -82,7 +81,7 @@ class LinkFixture : public ::testing::Test {
     trace.Create(TracePath());
   }
 
-  std::string TracePath() const { return (dir_.Path() / "io_debug.txt").string(); }
+  std::string TracePath() const { return (dir_ / "io_debug.txt").string(); }
   std::string TraceText() {
     trace.Flush();
     std::ifstream in(TracePath(), std::ios::binary);
@@ -100,6 +99,7 @@ class LinkFixture : public ::testing::Test {
   }
   Bytes Received() const { return Bytes(state.RxBuffer.begin(), state.RxBuffer.begin() + state.RxCount); }
 
+  TestDirectory dir_;
   platform::VirtualClock clock{{2017, 7, 4, 10, 12, 7, 45}};
   ui::HeadlessBackend backend{clock};
   ui::Application app{clock, backend};
@@ -109,7 +109,6 @@ class LinkFixture : public ::testing::Test {
   platform::SimulatedPortOpener opener;
   ScriptedPeer peer{line};
   serial::MainState state;
-  FreshDirectory dir_;
   serial::TraceFile trace{clock};
   serial::Exchange link{state, window, timer, opener, trace, app};
 };

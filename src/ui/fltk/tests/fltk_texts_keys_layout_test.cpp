@@ -38,10 +38,11 @@ TEST(FltkTexts, FileFilterInChooserForm) {
     const char* In;
     const char* Out;
   } cases[] = {
-      {"текстовые(*.txt)|*.txt", "текстовые(*.txt)\t*.txt"},
-      {"Text|*.txt|All|*.*", "Text\t*.txt\nAll\t*.*"},
-      {"Logs|*.txt;*.log", "Logs\t{*.txt,*.log}"},
-      {"Broken|*.txt|Dangling", "Broken\t*.txt"},
+      {"текстовые(*.txt)|*.txt", "текстовые(*.txt)"},
+      {"Text|*.txt|All|*.*", "Text (*.txt)\tAll (*.*)"},
+      {"Logs|*.txt;*.log", "Logs ({*.txt,*.log})"},
+      {"Logs(*.txt;*.log)|*.txt;*.log", "Logs(*.txt;*.log) ({*.txt,*.log})"},
+      {"Broken|*.txt|Dangling", "Broken (*.txt)"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(FileChooserFilter(c.In), c.Out) << c.In;

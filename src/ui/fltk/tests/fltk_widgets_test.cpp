@@ -7,19 +7,25 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "ui/Application.h"
+#include "ui/Dialogs.h"
 #include "ui/Timer.h"
 #include "ui/fltk/ControlView.h"
 #include "ui/fltk/Display.h"
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/FltkBackend.h"
 #include "ui/fltk/FormWindow.h"
+
+// After the backend's headers, which keep X11's None macro away from the model's names.
+#include <FL/x.H>
 
 namespace ui::fltk {
 namespace {
@@ -359,6 +365,123 @@ TEST_F(FltkWidgets, ModalFormRunsUntilItsButtonSetsTheResult) {
   EXPECT_EQ(Fl::modal(), nullptr);
 }
 
+// The widgets of kind W under group, in drawing order.
+template <class W>
+std::vector<W*> WidgetsOf(Fl_Group& group) {
+  std::vector<W*> found;
+  for (int i = 0; i < group.children(); ++i) {
+    if (auto* widget = dynamic_cast<W*>(group.child(i))) found.push_back(widget);
+    if (Fl_Group* inner = group.child(i)->as_group()) {
+      const auto more = WidgetsOf<W>(*inner);
+      found.insert(found.end(), more.begin(), more.end());
+    }
+  }
+  return found;
+}
+
+// The save dialog is FLTK's own chooser, in Russian whatever the locale, offering the filter as
+// given and nothing else; the name typed is taken in the initial folder, the default
+// extension added, while the application's timers tick on.
+TEST_F(FltkWidgets, SaveDialogIsTheProgramsOwnChooser) {
+  const std::string folder = ::testing::TempDir();
+  SaveDialog save(app);
+  save.DefaultExt = "txt";
+  save.Filter = "текстовые(*.txt)|*.txt";
+  save.InitialDir = folder;
+  Timer timer(app);
+  int ticks = 0;
+  timer.SetInterval(20);
+  timer.OnTimer = [&] { ++ticks; };
+  timer.SetEnabled(true);
+  std::vector<std::string> types, buttons;
+  Later(0.2, [&] {
+    Fl_Window* chooser = Fl::modal();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_STREQ(chooser->label(), "Сохранить как");
+    Fl_Choice& typeList = *WidgetsOf<Fl_Choice>(*chooser).at(0);
+    for (int i = 0; i < typeList.size() - 1; ++i) types.push_back(typeList.text(i));
+    for (Fl_Button* button : WidgetsOf<Fl_Button>(*chooser))
+      if (button->visible() && button->label()) buttons.push_back(button->label());
+    WidgetsOf<Fl_File_Input>(*chooser).at(0)->value("samples");
+    WidgetsOf<Fl_Return_Button>(*chooser).at(0)->do_callback();
+  });
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(types, std::vector<std::string>{"текстовые(*.txt)"});
+  for (const char* label : {"Сохранить", "Отмена", "Скрытые файлы"})
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), label), buttons.end()) << label;
+  EXPECT_EQ(std::filesystem::path(save.FileName), std::filesystem::path(folder) / "samples.txt");
+  EXPECT_GE(ticks, 5);
+}
+
+// What a shown window asks of the window manager: its Motif hints (flags, functions,
+// decorations) and whether its size is fixed.
+struct FrameRequest {
+  std::vector<long> Hints;
+  bool FixedSize = false;
+  bool operator==(const FrameRequest&) const = default;
+};
+
+void PrintTo(const FrameRequest& request, std::ostream* out) {
+  *out << "hints " << ::testing::PrintToString(request.Hints) << (request.FixedSize ? ", fixed size" : ", sizeable");
+}
+
+FrameRequest FrameRequestOf(Fl_Window& window) {
+  const Atom property = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(fl_display, fl_xid(&window), property, 0, 5, False, AnyPropertyType, &type, &format, &count,
+                     &after, &data);
+  FrameRequest request;
+  if (data) request.Hints.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + std::min(count, 3UL));
+  XFree(data);
+  XSizeHints size{};
+  long supplied = 0;
+  XGetWMNormalHints(fl_display, fl_xid(&window), &size, &supplied);
+  request.FixedSize = (size.flags & PMinSize) && (size.flags & PMaxSize) && size.min_width == size.max_width &&
+                      size.min_height == size.max_height;
+  return request;
+}
+
+// The frames Windows draws: a sizeable one with every button, a dialog frame with a close
+// button only, a dialog frame without system menu with none; message boxes close by their
+// button unless they must be answered Yes or No.
+TEST_F(FltkWidgets, WindowsAskForTheFrameOfTheirForm) {
+  // Flags: functions and decorations. Functions: resize 2, move 4, minimise 8, maximise 16,
+  // close 32. Decorations: border 2, resize handles 4, title 8, menu 16, minimise 32, maximise 64.
+  const struct {
+    const char* Name;
+    BorderStyle Border;
+    bool SystemMenu;
+    FrameRequest Expected;
+  } cases[] = {
+      {"sizeable", BorderStyle::Sizeable, true, {{3, 2 | 4 | 8 | 16 | 32, 2 | 4 | 8 | 16 | 32 | 64}, false}},
+      {"dialog", BorderStyle::Dialog, true, {{3, 4 | 32, 2 | 8 | 16}, true}},
+      {"dialog without system menu", BorderStyle::Dialog, false, {{3, 4, 2 | 8}, true}},
+  };
+  for (const auto& c : cases) {
+    Dialog dialog(app);
+    dialog.Border = c.Border;
+    dialog.SystemMenu = c.SystemMenu;
+    backend.ShowForm(dialog);
+    EXPECT_EQ(FrameRequestOf(*WidgetOf(dialog.Ok).window()), c.Expected) << c.Name;
+    backend.FormDestroyed(dialog);
+    dialog.SetObserver(nullptr);
+  }
+  for (auto buttons : {MessageButtons::Ok, MessageButtons::YesNo}) {
+    FrameRequest shown;
+    Later(0.1, [&] {
+      shown = FrameRequestOf(*Fl::modal());
+      ButtonLabelled(*Fl::modal(), buttons == MessageButtons::Ok ? "OK" : "Да")->do_callback();
+    });
+    app.MessageBox("Текст", "Заголовок", buttons, MessageIcon::None);
+    const FrameRequest expected =
+        buttons == MessageButtons::Ok ? FrameRequest{{3, 4 | 32, 2 | 8 | 16}, true} : FrameRequest{{3, 4, 2 | 8}, true};
+    EXPECT_EQ(shown, expected) << (buttons == MessageButtons::Ok ? "OK box" : "Yes/No box");
+  }
+}
+
 // Lets FLTK map and draw the windows shown, until no event is pending.
 void Settle() {
   for (int i = 0; i < 200 && (Fl::damage() || Fl::ready()); ++i) Fl::wait(0.01);
@@ -511,34 +634,38 @@ class ComboForm final : public Form {
   ComboBox Combo{this, "Combo", 67, 30, 68, 21};
 };
 
-// A drop-down opens its list as Windows does: right under the box, as wide as the whole box,
-// the current item selected (Down then Enter picks the one after it; with none current, the
-// first), with an edit field or without one.
+// A drop-down opens its list as Windows does: right under the box (above it when the screen
+// has no room below), as wide as the whole box, the current item selected (Down then Enter
+// picks the one after it; with none current, the first), with an edit field or without one.
 TEST_F(FltkWidgets, DropDownListOpensUnderTheBoxAtItsCurrentItem) {
+  int screenX = 0, screenY = 0, screenW = 0, screenH = 0;
+  Fl::screen_work_area(screenX, screenY, screenW, screenH);
   const struct {
     const char* Name;
     ComboStyle Style;
     int Index;
+    int WindowY;
   } cases[] = {
-      {"list", ComboStyle::DropDownList, 4},
-      {"list, nothing selected", ComboStyle::DropDownList, -1},
-      {"with an edit field", ComboStyle::DropDown, 0},
-      {"with an edit field, last item", ComboStyle::DropDown, 7},
+      {"list", ComboStyle::DropDownList, 4, 100},
+      {"list, nothing selected", ComboStyle::DropDownList, -1, 100},
+      {"with an edit field", ComboStyle::DropDown, 0, 100},
+      {"with an edit field, last item", ComboStyle::DropDown, 7, 100},
+      {"list at the screen's bottom", ComboStyle::DropDownList, 4, screenY + screenH - 110},
   };
   for (const auto& c : cases) {
     ComboForm combos(app);
     combos.Combo.Style = c.Style;
     combos.Combo.SetItemIndex(c.Index);
     FormWindow window(combos);
-    window.position(100, 100);
+    window.position(100, c.WindowY);
     window.show();
     Settle();
     Fl_Widget& box = WidgetOf(combos.Combo);
-    std::vector<int> list;
+    int listX = 0, listW = 0, listTop = 0, listBottom = 0;
     Later(0.1, [&] {
       Fl_Window* menu = Fl::grab();
       ASSERT_NE(menu, nullptr);
-      list = {menu->x(), menu->y(), menu->w()};
+      listX = menu->x(), listW = menu->w(), listTop = menu->y(), listBottom = menu->y() + menu->h();
       for (int key : {FL_Down, FL_Enter}) {
         SetKey(key, "");
         menu->handle(FL_KEYBOARD);
@@ -547,7 +674,12 @@ TEST_F(FltkWidgets, DropDownListOpensUnderTheBoxAtItsCurrentItem) {
     Fl::e_x = box.x() + box.w() - 5;  // on the arrow
     Fl::e_y = box.y() + box.h() / 2;
     box.handle(FL_PUSH);
-    EXPECT_EQ(list, (std::vector<int>{100 + 67, 100 + 30 + 21, 68})) << c.Name;
+    const int boxTop = window.y() + 30, boxBottom = boxTop + 21;
+    const bool below = boxBottom + (listBottom - listTop) <= screenY + screenH;
+    EXPECT_EQ(below ? listTop : listBottom, below ? boxBottom : boxTop) << c.Name;
+    EXPECT_EQ(below, c.WindowY == 100) << c.Name;
+    EXPECT_EQ(listX, window.x() + 67) << c.Name;
+    EXPECT_EQ(listW, 68) << c.Name;
     EXPECT_EQ(combos.Combo.ItemIndex(), std::min(c.Index + 1, 7)) << c.Name;
     window.hide();
     combos.SetObserver(nullptr);

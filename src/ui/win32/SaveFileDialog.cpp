@@ -1,0 +1,53 @@
+#include "ui/win32/SaveFileDialog.h"
+
+#include <vector>
+
+#include "ui/win32/WideText.h"
+
+namespace ui::win32 {
+
+std::wstring DialogFilter(const std::string& filter) {
+  if (filter.empty()) return {};
+  std::wstring parts = Widen(filter);
+  for (wchar_t& c : parts)
+    if (c == L'|') c = L'\0';
+  return parts + std::wstring(2, L'\0');
+}
+
+namespace {
+
+std::wstring CurrentDirectory() {
+  std::wstring directory(size_t(GetCurrentDirectoryW(0, nullptr)), L'\0');
+  directory.resize(size_t(GetCurrentDirectoryW(DWORD(directory.size()), directory.data())));
+  return directory;
+}
+
+}  // namespace
+
+// The dialog's default options, so that an existing file is overwritten without a question.
+// It starts in the working directory when no initial directory is given, and leaves the
+// working directory where it was: the trace file lives there.
+bool RunSaveFileDialog(SaveDialog& dialog, HWND owner) {
+  const std::wstring filter = DialogFilter(dialog.Filter);
+  const std::wstring directory = dialog.InitialDir.empty() ? CurrentDirectory() : Widen(dialog.InitialDir);
+  const std::wstring extension = Widen(dialog.DefaultExt);
+  std::vector<wchar_t> name(32768, L'\0');
+  const std::wstring preset = Widen(dialog.FileName);
+  preset.copy(name.data(), name.size() - 1);
+
+  OPENFILENAMEW spec{};
+  spec.lStructSize = sizeof spec;
+  spec.hwndOwner = owner;
+  spec.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+  spec.nFilterIndex = 1;
+  spec.lpstrFile = name.data();
+  spec.nMaxFile = DWORD(name.size());
+  spec.lpstrInitialDir = directory.c_str();
+  spec.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  spec.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameW(&spec)) return false;
+  dialog.FileName = Narrow(name.data());
+  return true;
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,267 @@
+// The native windows of the Win32 backend against the model: frames and client areas,
+// placement, tab order, typed characters through the key filter, the up-down arrows, speed
+// buttons, Enter and Esc, modal forms and the model's timers in the native modal loops.
+// Runs under wine on an X display (xvfb-run) or on Windows, on the real clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "ui/Application.h"
+#include "ui/Timer.h"
+#include "ui/win32/ControlView.h"
+#include "ui/win32/SaveFileDialog.h"
+#include "ui/win32/WideText.h"
+#include "ui/win32/Win32.h"
+#include "ui/win32/Win32Backend.h"
+
+namespace ui::win32 {
+namespace {
+
+class TestForm final : public Form {
+ public:
+  explicit TestForm(Application& app) : Form(app, "TestForm", 400, 300) {
+    Top.SetAlign(Align::Top);
+    Top.SingleBorder = true;
+    Bottom.SetAlign(Align::Bottom);
+    Status.RightAligned = true;
+    Spin.MaxValue = 255;
+    Ok.Default = true;
+    Cancel.Cancel = true;
+    // Orders are the model's within each parent: the panel's controls come first, swapped.
+    Top.SetTabOrder(0);
+    Spin.SetTabOrder(0);
+    Combo.SetTabOrder(1);
+    Group.SetTabOrder(1);
+    Ok.SetTabOrder(2);
+    Cancel.SetTabOrder(3);
+    Other.SetTabOrder(4);
+    Combo.SetItems({"COM1", "COM2"});
+  }
+  Panel Top{this, "Top", 0, 0, 400, 25};
+  SpinEdit Spin{&Top, "Spin", 136, 0, 66, 22};
+  ComboBox Combo{&Top, "Combo", 0, 0, 66, 21};
+  SpeedButton Start{&Top, "Start", 317, 0, 52, 20};
+  SpeedButton Stop{&Top, "Stop", 366, 0, 30, 20};
+  GroupBox Group{this, "Group", 7, 26, 300, 100};
+  Edit Input{&Group, "Input", 19, 25, 130, 21};
+  Label Status{this, "Status", 300, 150, 10, 13};
+  Button Ok{this, "Ok", 10, 200, 75, 23};
+  Button Cancel{this, "Cancel", 100, 200, 75, 23};
+  Button Other{this, "Other", 190, 200, 75, 23};
+  Panel Bottom{this, "Bottom", 0, 0, 400, 22};
+};
+
+HWND WindowOf(const Control& control) { return ControlView::Of(control)->Handle(); }
+
+// A window's bounds in the client area of its form's window.
+RECT InForm(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(HWND_DESKTOP, GetAncestor(window, GA_ROOT), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+class Win32Backend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.Start.GroupIndex = form.Stop.GroupIndex = 1;
+    form.Stop.SetDown(true);
+    app.SetMainForm(form);
+    backend.ShowForm(form);
+    app.ProcessMessages();
+  }
+  platform::RealClock clock;
+  ui::Win32Backend backend{clock};
+  Application app{clock, backend};
+  TestForm form{app};
+  SpeedButton& Start = form.Start;
+};
+
+TEST_F(Win32Backend, FramesHoldTheClientAreaOfTheForm) {
+  struct Case {
+    BorderStyle Border;
+    bool SystemMenu;
+  };
+  for (const Case c :
+       {Case{BorderStyle::Sizeable, true}, Case{BorderStyle::Dialog, false}, Case{BorderStyle::Dialog, true}}) {
+    Form dialog(app, "Dialog", 229, 117);
+    dialog.SetCaption("Прибор не найден");
+    dialog.Border = c.Border;
+    dialog.SystemMenu = c.SystemMenu;
+    backend.ShowForm(dialog);
+    HWND window = FindWindowW(L"Mv90Form", L"Прибор не найден");
+    ASSERT_NE(window, nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 229);
+    EXPECT_EQ(client.bottom, 117);
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    EXPECT_EQ((style & WS_SYSMENU) != 0, c.SystemMenu);
+    EXPECT_EQ((style & WS_THICKFRAME) != 0, c.Border == BorderStyle::Sizeable);
+    backend.HideForm(dialog);
+  }
+}
+
+TEST_F(Win32Backend, ControlsStandWhereTheModelPutsThem) {
+  const RECT input = InForm(WindowOf(form.Input));
+  EXPECT_EQ(input.left, 7 + 19);
+  EXPECT_EQ(input.top, 26 + 25);
+  EXPECT_EQ(input.right - input.left, 130);
+  // The top panel spans the width; inside its single border its client area starts 2 in.
+  const RECT top = InForm(WindowOf(form.Top));
+  EXPECT_EQ(top.left, 0);
+  EXPECT_EQ(top.right, 400);
+  EXPECT_EQ(InForm(WindowOf(form.Combo)).left, 2);
+  EXPECT_EQ(InForm(WindowOf(form.Combo)).top, 2);
+  const RECT bottom = InForm(WindowOf(form.Bottom));
+  EXPECT_EQ(bottom.top, 300 - 22);
+  // A right-aligned label grows to the left, to show its whole text.
+  form.Status.SetCaption("Прибор не найден");
+  const RECT status = InForm(WindowOf(form.Status));
+  EXPECT_EQ(status.right, 310);
+  EXPECT_LT(status.left, 300);
+}
+
+TEST_F(Win32Backend, TabMovesInTheModelsOrderPastSpeedButtons) {
+  std::vector<HWND> expected{WindowOf(form.Spin), WindowOf(form.Combo),  WindowOf(form.Input),
+                             WindowOf(form.Ok),   WindowOf(form.Cancel), WindowOf(form.Other)};
+  HWND window = GetAncestor(WindowOf(form.Ok), GA_ROOT);
+  std::vector<HWND> order;
+  HWND item = nullptr;
+  for (size_t i = 0; i < expected.size(); ++i) order.push_back(item = GetNextDlgTabItem(window, item, FALSE));
+  EXPECT_EQ(order, expected);
+}
+
+TEST_F(Win32Backend, TypedCharactersPassTheKeyFilter) {
+  std::vector<char16_t> seen;
+  form.Input.OnKeyPress = [&](Control&, char16_t& key) {
+    seen.push_back(key);
+    if (key == u'.') key = u',';
+    if (key == u'x') key = 0;
+  };
+  HWND input = WindowOf(form.Input);
+  for (wchar_t key : {L'1', L'.', L'x', L'5', wchar_t(VK_BACK), L'2'}) SendMessageW(input, WM_CHAR, key, 0);
+  SendMessageW(input, WM_CHAR, 3, 0);  // Ctrl+C goes to the field, not to the filter
+  EXPECT_EQ(form.Input.Text(), "1,2");
+  EXPECT_EQ(WindowText(input), "1,2");
+  EXPECT_EQ(seen, (std::vector<char16_t>{u'1', u'.', u'x', u'5', char16_t(VK_BACK), u'2'}));
+  EXPECT_EQ(form.Input.Caret(), 3);
+  // From code: the field shows the model's text.
+  form.Input.SetText("Ua = 230");
+  EXPECT_EQ(WindowText(input), "Ua = 230");
+}
+
+TEST_F(Win32Backend, SpinEditRefusesLettersAndStepsWithinItsRange) {
+  HWND field = WindowOf(form.Spin);
+  SendMessageW(field, EM_SETSEL, 0, -1);  // the "0" shown at start is typed over
+  for (wchar_t key : {L'2', L'a', L'5', L'4'}) SendMessageW(field, WM_CHAR, key, 0);
+  EXPECT_EQ(form.Spin.Text(), "254");
+  SendMessageW(field, WM_KEYDOWN, VK_UP, 0);  // the up-down control's arrow key
+  EXPECT_EQ(form.Spin.Value(), 255);
+  SendMessageW(field, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(form.Spin.Value(), 255);
+  EXPECT_EQ(WindowText(field), "255");
+}
+
+TEST_F(Win32Backend, SpeedButtonsLatchInTheirGroupAndTakeNoFocus) {
+  int clicks = 0;
+  Start.OnClick = [&] { ++clicks; };
+  SetFocus(WindowOf(form.Input));
+  HWND start = WindowOf(Start);
+  for (int i = 0; i < 2; ++i) {
+    SendMessageW(start, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(start, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  }
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(Start.Down());
+  EXPECT_FALSE(form.Stop.Down());
+  EXPECT_EQ(GetFocus(), WindowOf(form.Input));
+  // Released away from the button: no click.
+  SendMessageW(start, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(start, WM_LBUTTONUP, 0, MAKELPARAM(200, 5));
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Win32Backend, EnterClicksTheFocusedButtonElseTheDefaultOneAndEscTheCancelOne) {
+  std::string clicked;
+  for (Button* b : {&form.Ok, &form.Cancel, &form.Other}) b->OnClick = [&, b] { clicked += b->Name() + " "; };
+  struct Case {
+    Control* Focus;
+    WPARAM Key;
+  };
+  for (const Case c : {Case{&form.Other, VK_RETURN}, Case{&form.Input, VK_RETURN}, Case{&form.Input, VK_ESCAPE}}) {
+    SetFocus(WindowOf(*c.Focus));
+    PostMessageW(WindowOf(*c.Focus), WM_KEYDOWN, c.Key, 0);
+    app.ProcessMessages();
+  }
+  EXPECT_EQ(clicked, "Other Ok Cancel ");
+  EXPECT_EQ(form.Input.Text(), "");  // Enter and Esc type nothing
+}
+
+TEST_F(Win32Backend, AModalFormDisablesTheMainWindowUntilItCloses) {
+  HWND main = GetAncestor(WindowOf(form.Ok), GA_ROOT);
+  Form dialog(app, "Dialog", 200, 100);
+  Timer timer(app);
+  timer.SetInterval(20);
+  bool enabledMeanwhile = true;
+  timer.OnTimer = [&] {
+    enabledMeanwhile = IsWindowEnabled(main) != FALSE;
+    dialog.SetModalResult(ModalResult::Ok);
+  };
+  timer.SetEnabled(true);
+  EXPECT_EQ(dialog.ShowModal(), ModalResult::Ok);
+  EXPECT_FALSE(enabledMeanwhile);
+  EXPECT_TRUE(IsWindowEnabled(main));
+}
+
+// The box is answered from the model's timer, which ticks only if the native loop of
+// MessageBoxW lets it.
+TEST_F(Win32Backend, TheModelsTimersTickWhileAMessageBoxIsOpen) {
+  struct Case {
+    MessageButtons Buttons;
+    WPARAM Answer;
+    ModalResult Expected;
+  };
+  for (const Case c :
+       {Case{MessageButtons::Ok, IDOK, ModalResult::Ok}, Case{MessageButtons::YesNo, IDNO, ModalResult::No}}) {
+    Timer timer(app);
+    timer.SetInterval(20);
+    int ticks = 0;
+    timer.OnTimer = [&] {
+      if (HWND box = FindWindowW(nullptr, L"  Калибровка невозможна!"); box && ++ticks == 3)
+        PostMessageW(box, WM_COMMAND, c.Answer, 0);
+    };
+    timer.SetEnabled(true);
+    EXPECT_EQ(app.MessageBox("Текущий адрес прибора = 5", "  Калибровка невозможна!", c.Buttons), c.Expected);
+    EXPECT_EQ(ticks, 3);
+  }
+}
+
+TEST_F(Win32Backend, TheWaitEndsAtTheDeadlineWithoutSpinning) {
+  FILETIME created, ended, kernelBefore, userBefore, kernelAfter, userAfter;
+  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernelBefore, &userBefore);
+  const int64_t startUs = clock.NowUs(), deadlineUs = startUs + 200'000;
+  // As the application's loop waits: what arrives meanwhile (painting) is processed.
+  while (clock.NowUs() < deadlineUs) {
+    backend.WaitForInput(app, deadlineUs);
+    app.ProcessMessages();
+  }
+  const int64_t waitedUs = clock.NowUs() - startUs;
+  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernelAfter, &userAfter);
+  EXPECT_GE(waitedUs, 190'000);
+  EXPECT_LT(waitedUs, 400'000);
+  const auto busy100ns = (ULONGLONG(userAfter.dwLowDateTime) | ULONGLONG(userAfter.dwHighDateTime) << 32) -
+                         (ULONGLONG(userBefore.dwLowDateTime) | ULONGLONG(userBefore.dwHighDateTime) << 32);
+  EXPECT_LT(busy100ns, 500'000u);  // under 50 ms of the 200 ms on the processor
+}
+
+TEST(SaveFileDialogFilter, PartsEndInNullsAndTheListInOneMore) {
+  EXPECT_EQ(DialogFilter("текстовые(*.txt)|*.txt"), std::wstring(L"текстовые(*.txt)\0*.txt\0\0", 24));
+  EXPECT_EQ(DialogFilter("a|*.a|b|*.b;*.c"), std::wstring(L"a\0*.a\0b\0*.b;*.c\0\0", 17));
+  EXPECT_EQ(DialogFilter(""), L"");
+}
+
+}  // namespace
+}  // namespace ui::win32

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# mv90ctl.exe under wine against mv90sim, whose pseudo-terminals are mapped as COM ports of the
+# wine prefix (links comN in its dosdevices folder), so every byte goes through the Win32
+# serial calls: identification and poll over FT1.2 and Modbus RTU, the trace file, the user
+# text in the OEM code page, the address search, a port that cannot be opened, and output
+# bytes equal to those of the Linux mv90ctl.
+# Usage: ctl_wine_e2e.sh MV90CTL_EXE MV90SIM LINUX_MV90CTL   (WINEPREFIX set, wineboot done)
+set -euo pipefail
+ctl_exe=$(realpath "$1")
+sim=$(realpath "$2")
+ctl_linux=$(realpath "$3")
+: "${WINEPREFIX:?needs the wine prefix to map the ports in}"
+export LC_ALL=${LC_ALL:-ru_RU.UTF-8} WINEDEBUG=${WINEDEBUG:--all}
+
+work=$(mktemp -d)
+sims=()
+links=()
+failures=0
+cleanup() {
+  for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait
+  rm -f "${links[@]}"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() {  # check WHAT COMMAND...: counts a failure when the command fails
+  local what=$1
+  shift
+  if "$@"; then echo "ok   $what"; else echo "FAIL $what" >&2; failures=$((failures + 1)); fi
+}
+has_line() { grep -qxF -- "$2" "$1"; }
+has_match() { grep -qE -- "$2" "$1"; }
+line_is() { [ "$(sed -n "$2p" "$1")" = "$3" ]; }
+
+# start_sim N OPTIONS...: mv90sim on a new pseudo-terminal, mapped as COMN; its path in pty_N.
+start_sim() {
+  local n=$1
+  shift
+  "$sim" "$@" >"$work/sim$n" &
+  sims+=($!)
+  for _ in $(seq 100); do
+    [ -s "$work/sim$n" ] && break
+    sleep 0.05
+  done
+  local pty
+  pty=$(head -1 "$work/sim$n")
+  ln -sfn "$pty" "$WINEPREFIX/dosdevices/com$n"
+  links+=("$WINEPREFIX/dosdevices/com$n")
+  printf -v "pty_$n" '%s' "$pty"
+}
+
+# ctl DIR ARGS...: mv90ctl.exe in the working directory DIR; DIR/out, DIR/err, DIR/code.
+ctl() {
+  local dir=$work/$1
+  shift
+  mkdir -p "$dir"
+  local code=0
+  (cd "$dir" && wine "$ctl_exe" "$@" >out 2>err) || code=$?
+  echo "$code" >"$dir/code"
+}
+exit_code() { [ "$(cat "$work/$1/code")" = "$2" ]; }
+
+# Every trace line: "m:s:ms", the marker, bytes as two hex digits and a blank, CR LF.
+trace_well_formed() {
+  [ -s "$1" ] && [ "$(grep -c $'\r$' "$1")" = "$(wc -l <"$1")" ] &&
+    ! tr -d '\r' <"$1" | grep -qvE '^[0-9]{1,2}:[0-9]{1,2}:[0-9]{1,3}(-->|<--) ([0-9A-F]{2} )*$'
+}
+
+start_sim 12 --device K:1:1:ft12:19200
+start_sim 13 --device b:3:2:modbus:9600 --drift 0
+start_sim 14 --device A:1:9
+
+echo "# FT1.2 on COM12 (a port above COM9 needs the \\\\.\\ prefix)"
+ctl ft12 --port COM12 --address 1 poll --passes 2
+check "exit 0" exit_code ft12 0
+check "model line" has_line "$work/ft12/out" $'Label1\tВатт-варметр MV94, версия 1'
+check "Ua with the decimal comma" has_match "$work/ft12/out" $'^EditUa\tUa = [0-9]+,[0-9]+ +B$'
+check "instrument clock shown" has_match "$work/ft12/out" $'^EditDate\t[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}$'
+trace=$work/ft12/io_debug.txt
+check "trace well formed" trace_well_formed "$trace"
+check "identification request first" has_match "$trace" '^[0-9:]+--> 68 08 08 68 43 01 A0 01 2B 01 7A 00 8B 16 '$'\r''$'
+check "its reply second" has_match <(sed -n 2p "$trace") '^[0-9:]+<-- 68 '
+check "the poll starts with the link reset" has_match <(sed -n 3p "$trace") '^[0-9:]+--> 10 40 01 41 16 '$'\r''$'
+
+echo "# Modbus RTU on COM13"
+ctl modbus --port COM13 --baud 9600 --address 2 --protocol modbus poll --passes 2
+check "exit 0" exit_code modbus 0
+check "model line" has_line "$work/modbus/out" $'Label1\tВольтметр MV92-3, версия 3'
+check "Uc shown" has_match "$work/modbus/out" $'^EditUc\tUc = [0-9]+,[0-9]+'
+check "no clock over Modbus" bash -c "! grep -q EditDate '$work/modbus/out'"
+check "trace well formed" trace_well_formed "$work/modbus/io_debug.txt"
+check "identification request traced" has_match "$work/modbus/io_debug.txt" '--> 02 04 00 0A 00 01 '
+
+echo "# The same output bytes as the Linux program"
+(cd "$work/modbus" && "$ctl_linux" --port "$pty_13" --baud 9600 --address 2 --protocol modbus poll --passes 2 >linux)
+check "stdout byte for byte" cmp "$work/modbus/out" "$work/modbus/linux"
+
+echo "# Search on COM14 finds the instrument at address 9"
+ctl search --port COM14 --address 3 search
+check "exit 0" exit_code search 0
+check "address found" has_line "$work/search/out" $'SpinEditAdr\t9'
+check "model line" has_line "$work/search/out" $'Label1\tАмперметр MV91, версия 1'
+
+echo "# User text in the OEM code page: А goes out as 0x80"
+ctl text --port COM12 --address 1 text "А1 Привет"
+check "exit 0" exit_code text 0
+check "sent as code page 866" has_match "$work/text/io_debug.txt" '--> .*80 31 20 8F E0 A8 A2 A5 E2 20 20 '
+ctl text-read --port COM12 --address 1 poll
+check "read back as written" has_line "$work/text-read/out" $'EditUserText\tА1 Привет                       '
+
+# Wine lets a second program open a COM port that one holds (Windows' serial driver refuses
+# it), so the refusal is shown with a port that cannot be opened at all: the same path.
+echo "# A port that cannot be opened"
+ctl missing --port COM99 poll
+check "exit 2" exit_code missing 2
+check "the error box alone" cmp "$work/missing/err" <(printf '[mv90cfg]\nОшибка подключения к СОМ-порту.\n')
+check "nothing printed" test ! -s "$work/missing/out"
+
+# On a terminal wine gives the program a console: the text goes out by WriteConsoleW, and
+# wine's console writes it to the terminal as UTF-8.
+echo "# Message box text on a console"
+(cd "$work/missing" && script -qc "wine '$ctl_exe' --port COM99 poll" /dev/null >console || true)
+check "Cyrillic reads right" grep -qF 'Ошибка подключения к СОМ-порту.' "$work/missing/console"
+
+[ "$failures" -eq 0 ] || { echo "$failures checks failed" >&2; exit 1; }
+echo "all checks passed"
