@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dialogs/NumberKeyFilter.h"
+#include "dialogs/SequenceRun.h"
+#include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "platform/NumberParse.h"
@@ -100,26 +101,15 @@ void TFormCalibr::FormCreate() {
 void TFormCalibr::EditParamKeyPress(ui::Control&, char16_t& key) { NumberKeyFilter(App(), key); }
 
 void TFormCalibr::ButtonOKClick() {
-  if (std::exchange(running_, true)) return;
-  struct Done {
-    bool& running;
-    ~Done() { running = false; }
-  } done{running_};
+  const SequenceRun run(running_);
+  if (!run.Started()) return;
   // A text typed into the list that names no item calibrates nothing: nothing is sent.
   const auto object = CalibrationObject(main_.State().DeviceType, ComboBoxParam.ItemIndex());
   if (!object) {
     App().MessageBox(NoItemText, Caption());
     return;
   }
-  serial::Exchange& link = main_.Link();
-  link.OpenPort();
-  try {
-    Calibrate(*object);
-  } catch (...) {
-    link.ClosePort();
-    throw;
-  }
-  link.ClosePort();
+  WithPortOpen(main_.Link(), [&] { Calibrate(*object); });
 }
 
 void TFormCalibr::Calibrate(uint16_t object) {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
-#include <utility>
 
+#include "dialogs/SequenceRun.h"
+#include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "modbus/ModbusLink.h"
@@ -117,37 +118,34 @@ std::vector<ui::Edit*> TFormCuts::ValueBoxes() {
 
 template <class Sequence>
 void TFormCuts::RunAlone(Sequence&& sequence) {
-  if (std::exchange(running_, true)) return;
-  struct Done {
-    bool& running;
-    ~Done() { running = false; }
-  } done{running_};
+  const SequenceRun run(running_);
+  if (!run.Started()) return;
   sequence();
 }
 
 void TFormCuts::ButtonReadCutsClick() {
   RunAlone([this] {
     serial::Exchange& link = main_.Link();
-    link.OpenPort();
-    // A read that brought no number changes nothing: no number, no layout, no value.
-    if (const auto snapshot = link.ProtocolIsFt12() ? Ft12ReadSnapshot() : ModbusReadSnapshot()) {
-      SpinEditNumCuts.SetValue(snapshot->Number);
-      ShowSnapshot(*snapshot);
-    }
-    link.ProcessMessages();
-    link.ClosePort();
+    WithPortOpen(link, [&] {
+      // A read that brought no number changes nothing: no number, no layout, no value.
+      if (const auto snapshot = link.ProtocolIsFt12() ? Ft12ReadSnapshot() : ModbusReadSnapshot()) {
+        SpinEditNumCuts.SetValue(snapshot->Number);
+        ShowSnapshot(*snapshot);
+      }
+      link.ProcessMessages();
+    });
   });
 }
 
 void TFormCuts::ButtonWriteCutsClick() {
   RunAlone([this] {
     serial::Exchange& link = main_.Link();
-    link.OpenPort();
-    if (link.ProtocolIsFt12())
-      Ft12WriteSnapshot();
-    else
-      ModbusWriteSnapshot();
-    link.ClosePort();
+    WithPortOpen(link, [&] {
+      if (link.ProtocolIsFt12())
+        Ft12WriteSnapshot();
+      else
+        ModbusWriteSnapshot();
+    });
   });
 }
 

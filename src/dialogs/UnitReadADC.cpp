@@ -4,8 +4,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <stdexcept>
-#include <utility>
 
+#include "dialogs/SequenceRun.h"
+#include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 
@@ -75,11 +76,8 @@ void TFormReadADC::WireEvents() {
 }
 
 void TFormReadADC::ButtonOKClick() {
-  if (std::exchange(running_, true)) return;
-  struct Done {
-    bool& running;
-    ~Done() { running = false; }
-  } done{running_};
+  const SequenceRun run(running_);
+  if (!run.Started()) return;
   // The save dialog starts in the working directory, not in the one it last saw.
   SaveDialog1.InitialDir = std::filesystem::current_path().string();
   if (!SaveDialog1.Execute()) return;
@@ -93,11 +91,9 @@ void TFormReadADC::ButtonOKClick() {
 }
 
 int TFormReadADC::ReadSeries(std::ostream& file, int count) {
-  serial::Exchange& link = main_.Link();
-  link.OpenPort();
   const auto object = uint16_t(ft12::ObjectFirstAdcChannel + RadioGroup1.ItemIndex());
   int missing = 0;
-  try {
+  WithPortOpen(main_.Link(), [&] {
     for (int i = 0; i < count; ++i) {
       const auto sample = ReadSample(object);
       // A request whose reply brought no sample adds no line: the file holds real samples only.
@@ -110,11 +106,7 @@ int TFormReadADC::ReadSeries(std::ostream& file, int count) {
       if (!file) throw IoError("cannot write", SaveDialog1.FileName);
       MemoData.AddLine(line);
     }
-  } catch (...) {
-    link.ClosePort();
-    throw;
-  }
-  link.ClosePort();
+  });
   return missing;
 }
 

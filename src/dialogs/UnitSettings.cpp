@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "dialogs/NumberKeyFilter.h"
+#include "dialogs/SequenceRun.h"
+#include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "modbus/ModbusLink.h"
@@ -68,11 +70,11 @@ class SettingsWriter {
   virtual void Single(Quantity quantity, float value) = 0;
 
  protected:
-  // Selecting from code runs no change handler; the port keeps its line settings.
+  // Selecting from code runs no change handler. The protocol message is the last of the
+  // sequence, so nothing more goes out on the port's present line settings.
   void FollowProtocol(uint8_t index) {
     main_.ComboBoxProtocol.SetItemIndex(index);
     link_.ProcessMessages();
-    link_.OpenPort();
   }
   // Setting the address box runs its change handler, whose stop rule closes the port.
   void FollowAddress(uint8_t address) {
@@ -264,26 +266,17 @@ void TFormSettings::AdaptRows() {
 void TFormSettings::EditKeyPress(ui::Control&, char16_t& key) { NumberKeyFilter(App(), key); }
 
 void TFormSettings::ButtonOKClick() {
-  // The sequence processes messages while it waits; a second OK then starts no second one.
-  if (writing_) return;
+  const SequenceRun run(writing_);
+  if (!run.Started()) return;
   serial::Exchange& link = main_.Link();
-  writing_ = true;
-  try {
-    link.OpenPort();
+  WithPortOpen(link, [&] {
     if (link.ProtocolIsFt12())
       Ft12WriteSettings();
     else
       ModbusWriteSettings();
-  } catch (...) {
-    // A number that does not convert ends the sequence; the port it opened is closed again.
-    writing_ = false;
-    link.ClosePort();
-    throw;
-  }
-  link.ProcessMessages();
-  ChangedFields = 0;
-  link.ClosePort();
-  writing_ = false;
+    link.ProcessMessages();
+    ChangedFields = 0;
+  });
 }
 
 void TFormSettings::Ft12WriteSettings() {
@@ -299,8 +292,6 @@ void TFormSettings::ModbusWriteSettings() {
 void TFormSettings::WriteSettings(SettingsWriter& writer) {
   // Each value is read from its box when its message is built. A selector with no item
   // selected (a text typed that names none) names no value, so nothing is sent for it.
-  if ((ChangedFields & ChangedProtocol) && ComboBoxSetProtocol.ItemIndex() >= 0)
-    writer.Protocol(uint8_t(ComboBoxSetProtocol.ItemIndex()));
   if (ChangedFields & ChangedAddress) writer.Address(uint8_t(SpinEditNewAddr.Value()));
   if ((ChangedFields & ChangedBaudRate) && ComboBoxBaudRate.ItemIndex() >= 0)
     writer.BaudRate(ComboBoxBaudRate.ItemIndex());
@@ -309,13 +300,18 @@ void TFormSettings::WriteSettings(SettingsWriter& writer) {
   };
   single(ChangedKt, Quantity::Kt, EditKt);
   single(ChangedKn, Quantity::Kn, EditKn);
-  const TypeRows* rows = FindRows(main_.State().DeviceType);
-  if (!rows) return;
-  single(ChangedMin1, rows->Min1, EditMin1);
-  single(ChangedMax1, rows->Max1, EditMax1);
-  if (!rows->SecondPair) return;
-  single(ChangedMin2, Quantity::Qmin, EditMin2);
-  single(ChangedMax2, Quantity::Qmax, EditMax2);
+  if (const TypeRows* rows = FindRows(main_.State().DeviceType)) {
+    single(ChangedMin1, rows->Min1, EditMin1);
+    single(ChangedMax1, rows->Max1, EditMax1);
+    if (rows->SecondPair) {
+      single(ChangedMin2, Quantity::Qmin, EditMin2);
+      single(ChangedMax2, Quantity::Qmax, EditMax2);
+    }
+  }
+  // Last: the instrument speaks its new protocol from this message on, and every message
+  // before it went out in the protocol it spoke then.
+  if ((ChangedFields & ChangedProtocol) && ComboBoxSetProtocol.ItemIndex() >= 0)
+    writer.Protocol(uint8_t(ComboBoxSetProtocol.ItemIndex()));
 }
 
 void TFormSettings::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }

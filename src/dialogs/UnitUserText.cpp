@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dialogs/SequenceRun.h"
+#include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "modbus/ModbusLink.h"
@@ -64,10 +66,16 @@ void TFormUserText::FormCreate() {
 }
 
 void TFormUserText::ButtonOKClick() {
+  const SequenceRun run(writing_);
+  if (!run.Started()) return;
   const auto text = UserTextBytes(EditNewUserText.Text());
+  WithPortOpen(main_.Link(), [&] { WriteText(text); });
+  Close();
+}
+
+void TFormUserText::WriteText(const std::array<uint8_t, UserTextLength>& text) {
   serial::Exchange& link = main_.Link();
   serial::MainState& state = link.State();
-  link.OpenPort();
   if (link.ProtocolIsFt12()) {
     state.TxLength = ft12::ParameterWrite(state.TxBuffer, link.Address(), ft12::ObjectUserText, text);
     ft12::Ft12Send(link);
@@ -78,8 +86,6 @@ void TFormUserText::ButtonOKClick() {
     state.TxLength = modbus::ObjectWrite(state.TxBuffer, link.Address(), modbus::ObjectUserText, text);
     modbus::ModbusRoundTrip(link, SettlePauseMs);
   }
-  link.ClosePort();
-  Close();
 }
 
 void TFormUserText::ButtonCanselClick() { Close(); }

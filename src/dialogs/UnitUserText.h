@@ -38,8 +38,11 @@ class TFormUserText : public ui::Form {
  private:
   void SetUpControls();
   void WireEvents();
+  // The one message of the text, with the port open, and its reply read.
+  void WriteText(const std::array<uint8_t, UserTextLength>& text);
 
   shell::TFormMain& main_;
+  bool writing_ = false;  // the text is being written
 };
 
 }  // namespace dialogs

@@ -1,5 +1,8 @@
 #include "ft12/Ft12Frame.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace ft12 {
 
 namespace {
@@ -16,6 +19,9 @@ void ApplyFrameCount(serial::MainState& state, uint8_t& control) {
 void Ft12CompleteFrame(serial::MainState& state) {
   auto& tx = state.TxBuffer;
   const int length = state.TxLength;
+  // Nothing goes out that is not a whole frame within TxBuffer: the transmit is abandoned.
+  if (length < FixedLength || length > int(tx.size()))
+    throw std::length_error("FT1.2 frame of " + std::to_string(length) + " bytes");
   uint8_t& checksum = tx[length - 2];
   checksum = 0;
   if (tx[0] == FixedStart) {

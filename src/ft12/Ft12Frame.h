@@ -15,7 +15,9 @@ namespace ft12 {
 // Completes the frame in TxBuffer[0 .. TxLength - 1]: while FcbState has FCV, toggles its
 // FCB and ORs FcbState into the control field; stores the checksum (the 8-bit sum of C, A
 // and the user data, whatever the caller stored there before) and the end byte. The summed
-// run is taken from TxLength alone, so callers keep L = TxLength - 6.
+// run is taken from TxLength alone, so callers keep L = TxLength - 6. Throws
+// std::length_error, changing nothing, when TxLength is shorter than a fixed frame or longer
+// than TxBuffer.
 void Ft12CompleteFrame(serial::MainState& state);
 
 // The transmit of the exchange engine with the frame completion as its protocol step.

@@ -90,6 +90,7 @@ void Exchange::Receive(const std::function<void(MainState&, int read)>& protocol
   state_.RxCount = uint16_t(std::max(read, 0));
   if (protocolStep) protocolStep(state_, read);
   trace_.ReceivedLine(state_.RxBuffer.data(), std::max(read, 0));
+  if (state_.RxCount == 0) ++state_.EmptyReplies;
   if (state_.RxCount != 0) window_.ReplyCame();
 }
 

@@ -2,37 +2,44 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
+#include "platform/ExclusiveFile.h"
 #include "platform/OpenFileSize.h"
 
 namespace serial {
 
 namespace {
 
-std::runtime_error IoError(const std::string& what, const std::string& path) {
-  return std::runtime_error("I/O error: " + what + " \"" + path + "\": " + std::strerror(errno));
+std::runtime_error IoError(const std::string& what, const std::string& path, const std::string& why) {
+  return std::runtime_error("I/O error: " + what + " \"" + path + "\": " + why);
 }
 
 }  // namespace
 
-TraceFile::~TraceFile() {
+TraceFile::~TraceFile() { Close(); }
+
+void TraceFile::Close() {
   if (!file_) return;
   try {
     Flush();
   } catch (const std::exception&) {
-    // Nothing can be reported once the program is ending.
+    // Nothing can be reported once the file is let go.
   }
   std::fclose(file_);
+  file_ = nullptr;
 }
 
 void TraceFile::Create(const std::string& path) {
+  Close();
   path_ = path;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) throw IoError("cannot create", path);
-  // Our own 128-byte buffer is the only one, so the size on disk is what has been written out.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
   buffer_.clear();
+  // Our own 128-byte buffer is the only one, so the size on disk is what has been written out.
+  const platform::CreatedFile created = platform::CreateExclusiveFile(path);
+  if (!created.File) throw IoError("cannot create", path, created.Error);
+  file_ = created.File;
 }
 
 void TraceFile::SizeCheck() {
@@ -40,11 +47,27 @@ void TraceFile::SizeCheck() {
   const int64_t size = platform::OpenFileSize(file_);
   if (size < 0 || size / BufferSize <= LimitBlocks) return;
   Flush();
-  if (!std::freopen(path_.c_str(), "wb", file_)) {
-    file_ = nullptr;
-    throw IoError("cannot empty", path_);
-  }
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+  KeepFull();
+  if (!platform::EmptyOpenFile(file_)) throw IoError("cannot empty", path_, std::strerror(errno));
+}
+
+std::string TraceFile::KeptPath() const {
+  const std::string ext = ".txt";
+  const bool txt = path_.size() >= ext.size() && path_.compare(path_.size() - ext.size(), ext.size(), ext) == 0;
+  return txt ? path_.substr(0, path_.size() - ext.size()) + ".1" + ext : path_ + ".1";
+}
+
+// The full trace is copied aside before it is emptied, so the last full trace is never lost;
+// when no copy can be made the trace is not emptied.
+void TraceFile::KeepFull() {
+  const std::string kept = KeptPath();
+  std::ifstream in(path_, std::ios::binary);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const platform::CreatedFile copy = platform::CreateExclusiveFile(kept);
+  if (!in || !copy.File) throw IoError("cannot keep", kept, in ? copy.Error : std::strerror(errno));
+  const bool written = std::fwrite(content.data(), 1, content.size(), copy.File) == content.size();
+  const bool closed = std::fclose(copy.File) == 0;
+  if (!written || !closed) throw IoError("cannot write", kept, std::strerror(errno));
 }
 
 void TraceFile::Line(const char* marker, const uint8_t* bytes, int n) {
@@ -65,11 +88,12 @@ void TraceFile::Put(const std::string& piece) {
 
 void TraceFile::Flush() {
   if (!file_ || buffer_.empty()) return;
-  const size_t written = std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+  const size_t size = buffer_.size();
+  const size_t written = std::fwrite(buffer_.data(), 1, size, file_);
   buffer_.clear();
-  if (written != BufferSize && std::ferror(file_)) {
+  if (written != size) {
     std::clearerr(file_);
-    throw IoError("cannot write", path_);
+    throw IoError("cannot write", path_, std::strerror(errno));
   }
 }
 

@@ -22,10 +22,13 @@ class TraceFile {
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
 
-  // Creates or empties the file in the working directory; throws on an I/O error.
+  // Creates or empties the file in the working directory, only as a regular file that no
+  // other program holds (a symbolic link is not followed); throws the I/O error otherwise.
+  // A file this trace had open is written out and closed first.
   void Create(const std::string& path = FileName);
   bool IsOpen() const { return file_ != nullptr; }
-  // Empties the file when its size on disk exceeds the limit.
+  // Empties the file when its size on disk exceeds the limit, after keeping the full file as
+  // io_debug.1.txt (the name with .1 before its extension).
   void SizeCheck();
   void SentLine(const uint8_t* bytes, int n) { Line("--> ", bytes, n); }
   void ReceivedLine(const uint8_t* bytes, int n) { Line("<-- ", bytes, n); }
@@ -33,6 +36,9 @@ class TraceFile {
   void Flush();
 
  private:
+  void Close();
+  std::string KeptPath() const;
+  void KeepFull();
   void Line(const char* marker, const uint8_t* bytes, int n);
   void Put(const std::string& piece);
 

@@ -122,17 +122,29 @@ void TFormMain::FormCreate() {
 
 void TFormMain::SpeedButtonStartClick() {
   exchange_.OpenPort();
-  if (IdentifyDevice(exchange_, SpeedButtonStart, [this] {
-        if (services_.Dialogs) services_.Dialogs->OpenFindApparat();
-      })) {
-    ApplyModelTable(panel_.Boxes(), Label1, State().DeviceType, State().DeviceVersion);
-    const bool ft12 = exchange_.ProtocolIsFt12();
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(ft12);
-    RunPoll();
-  } else {
-    Label1.SetCaption(NotFoundText);
+  try {
+    IdentifyAndPoll();
+  } catch (...) {
+    // An error that abandons the exchange (the trace file cannot be written) leaves the
+    // port closed and Stop pressed, as the end of a poll does.
+    State().ExchangeRunning = false;
+    exchange_.StopExchange();
+    throw;
   }
   exchange_.ClosePort();
+}
+
+void TFormMain::IdentifyAndPoll() {
+  if (!IdentifyDevice(exchange_, SpeedButtonStart, [this] {
+        if (services_.Dialogs) services_.Dialogs->OpenFindApparat();
+      })) {
+    Label1.SetCaption(NotFoundText);
+    return;
+  }
+  ApplyModelTable(panel_.Boxes(), Label1, State().DeviceType, State().DeviceVersion);
+  const bool ft12 = exchange_.ProtocolIsFt12();
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(ft12);
+  RunPoll();
 }
 
 void TFormMain::RunPoll() {

@@ -137,6 +137,8 @@ class TFormMain : public ui::Form {
  private:
   void SetUpControls();
   void WireEvents();
+  // The identification, the layout for the type and the poll, with the port open.
+  void IdentifyAndPoll();
   void RunPoll();
 
   MainServices services_;

@@ -1,48 +1,20 @@
 // mv90ctl against the mv90sim process over real pseudo-terminals, on the real clock.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
-#include "Processes.h"
+#include "CtlRun.h"
 
 namespace {
 
-using e2e::Run;
+using e2e::AfterTime;
+using e2e::Ctl;
+using e2e::HasLine;
 using e2e::RunResult;
 using e2e::SimProcess;
 using e2e::TempDir;
-
-RunResult Ctl(const TempDir& dir, const std::vector<std::string>& args, const std::string& ports) {
-  std::vector<std::string> argv{MV90CTL_PATH};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return Run(argv, dir.Path(), {"MV90_PORTS=" + ports, "LC_ALL=C"});
-}
-
-// The trace lines, each "m:s:ms" then the marker and the bytes.
-std::vector<std::string> TraceLines(const std::string& trace) {
-  std::vector<std::string> lines;
-  for (size_t at = 0, end; (end = trace.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(trace.substr(at, end - at));
-  return lines;
-}
-
-// "m:s:ms" of one to two, two and three digits, then the rest of the line.
-std::string AfterTime(const std::string& line) {
-  size_t at = 0;
-  for (int field = 0; field < 3; ++field) {
-    const size_t start = at;
-    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) ++at;
-    if (at == start || at - start > (field == 2 ? 3u : 2u)) return "";
-    if (field < 2 && (at >= line.size() || line[at++] != ':')) return "";
-  }
-  return line.substr(at);
-}
-
-bool HasLine(const std::string& text, const std::string& line) {
-  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
-}
+using e2e::TraceLines;
 
 TEST(CtlEndToEnd, Ft12PollShowsThePanelAndTracesEveryFrame) {
   SimProcess sim({"--device", "K:1:1:ft12:19200"});

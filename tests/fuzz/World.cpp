@@ -12,11 +12,9 @@ class Scratch {
   Scratch() {
     path_ = std::filesystem::temp_directory_path() / ("mv90-fuzz-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
   }
   ~Scratch() {
     std::error_code ignored;
-    std::filesystem::current_path(path_.parent_path(), ignored);
     std::filesystem::remove_all(path_, ignored);
   }
   const std::filesystem::path& Path() const { return path_; }
@@ -34,12 +32,25 @@ const std::filesystem::path& ScratchDirectory() {
   return scratch.Path();
 }
 
+ScratchWhileMade::ScratchWhileMade(const std::filesystem::path& scratch) : previous_(std::filesystem::current_path()) {
+  std::filesystem::current_path(scratch);
+}
+
+ScratchWhileMade::~ScratchWhileMade() { Leave(); }
+
+void ScratchWhileMade::Leave() {
+  if (previous_.empty()) return;
+  std::filesystem::current_path(previous_);
+  previous_.clear();
+}
+
 uint8_t DeviceTypeFrom(uint8_t b) { return b >= 0xF0 ? b : KnownTypes[b % std::size(KnownTypes)]; }
 
 World::World(std::deque<Reply> replies, bool modbus)
     : Modbus(modbus), peer(line, std::move(replies)), form(app, {state, opener, [] {
                                                                    return platform::PortChoice{{"COM1"}, 0};
                                                                  }}) {
+  madeInScratch.Leave();
   lines.Add("COM1", line);
   form.ComboBoxProtocol.SetItemIndex(modbus ? ModbusItem : 0);
 }

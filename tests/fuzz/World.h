@@ -1,7 +1,8 @@
 // The whole program headless on the virtual clock for one fuzz input: the main window with
 // its one port "COM1", a simulated line whose far end answers each request with the next
-// reply of the input, and the watch on what the program reads. The process works in a
-// scratch directory of its own, where the trace file and the sample files go.
+// reply of the input, and the watch on what the program reads. The trace file and the sample
+// files go to a scratch directory of the process's own; the working directory stays the
+// caller's, so the paths of inputs and the fuzzer's artifacts mean what the caller meant.
 #pragma once
 
 #include <deque>
@@ -28,6 +29,21 @@ inline constexpr uint8_t KnownTypes[] = {'A', 'B', 'C', 'K', 'P', 'T', 'a', 'b'}
 // another byte, which the program must survive as well.
 uint8_t DeviceTypeFrom(uint8_t b);
 
+// The scratch directory is the working directory from its making until Leave() (or its end):
+// the main window makes its trace file in the working directory, and writes it on through the
+// open file wherever the working directory is afterwards.
+class ScratchWhileMade {
+ public:
+  explicit ScratchWhileMade(const std::filesystem::path& scratch);
+  ~ScratchWhileMade();
+  ScratchWhileMade(const ScratchWhileMade&) = delete;
+  ScratchWhileMade& operator=(const ScratchWhileMade&) = delete;
+  void Leave();
+
+ private:
+  std::filesystem::path previous_;
+};
+
 class World {
  public:
   World(std::deque<Reply> replies, bool modbus);
@@ -46,6 +62,7 @@ class World {
   RecordingOpener opener{lines};
   ScriptPeer peer;
   serial::MainState state;
+  ScratchWhileMade madeInScratch{Scratch};
   shell::TFormMain form;
 };
 

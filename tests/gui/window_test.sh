@@ -167,13 +167,23 @@ redrawn() {
 }
 gui_retry 5 redrawn || gui_fail "the model line after the first Start differs from its full redraw (drawn over the old text?)"
 
-echo "drop-down lists open under their box"
-gui_click "$main" "${baudrate[@]}"
-sleep 0.3
+echo "the baud rate list drops down under its box, not over the title bar"
 read -r x y _ _ <<<"$(gui_geometry "$main")"
-import -window root "$GUI_WORK/screen.png"
+above_box=20x18+$((x + 80))+$((y - 19))  # over the box: the title bar, or the bare screen
+under_box=20x10+$((x + 80))+$((y + 76))  # under it, between two rows of value boxes
+screen_crop() {
+  import -window root "$GUI_WORK/screen.png"
+  convert "$GUI_WORK/screen.png" -crop "$1" +repage ppm:- | md5sum
+}
+above=$(screen_crop "$above_box") under=$(screen_crop "$under_box")
+gui_click "$main" "${baudrate[@]}"
+list_open() { [ "$(screen_crop "$under_box")" != "$under" ]; }
+gui_retry 5 list_open || gui_fail "the baud rate list did not open under its box"
+[ "$(screen_crop "$above_box")" = "$above" ] || gui_fail "the baud rate list covers the title bar"
 convert "$GUI_WORK/screen.png" -crop 200x200+$((x + 20))+$((y - 10)) +repage "$out/dropdown_baudrate.png"
 gui_keys "$main" Escape
+list_closed() { [ "$(screen_crop "$under_box")" = "$under" ]; }
+gui_retry 5 list_closed || gui_fail "the baud rate list did not close"
 
 echo "dialogs"
 dialog settings '^Изменение установок прибора$' 424 310 273 286 "$no_menu_frame" gui_click "$main" "${settings[@]}"

@@ -116,8 +116,9 @@ TEST_F(SettingsWrite, MessagesGoInTheirFixedOrderAndEachToTheAddressOfItsMoment)
     form.SpinEditAdr.SetValue(0);
     form.ComboBoxProtocol.SetItemIndex(c.Modbus ? 1 : 0);
     Write([this](TFormSettings& d) { ChangeEverything(backend, d); });
+    // The protocol goes last, so every other message reaches the instrument in the
+    // protocol it speaks when that message is sent.
     const std::vector<Message> expected = {
-        {0, c.Targets[0], {uint8_t(c.Modbus ? 1 : 0)}},
         {0, c.Targets[1], {5}},
         {5, c.Targets[2], {8}},
         {5, c.Targets[3], SingleBytes(5)},
@@ -126,6 +127,7 @@ TEST_F(SettingsWrite, MessagesGoInTheirFixedOrderAndEachToTheAddressOfItsMoment)
         {5, c.Targets[6], SingleBytes(2)},  // Pmax from EditMax1
         {5, c.Targets[7], SingleBytes(3)},  // Qmin from EditMin2
         {5, c.Targets[8], SingleBytes(4)},  // Qmax from EditMax2
+        {5, c.Targets[0], {uint8_t(c.Modbus ? 1 : 0)}},
     };
     EXPECT_EQ(Messages(), expected);
     EXPECT_EQ(form.SpinEditAdr.Value(), 5);
@@ -206,19 +208,55 @@ TEST_F(SettingsWrite, AddressAndBaudRateTogetherReachTheInstrumentAndTheMainWind
   }
 }
 
-TEST_F(SettingsWrite, AfterAProtocolChangeThePortKeepsItsLineSettings) {
-  sim::Line line(clock);
-  sim::Instrument& mv94 = line.Add({.Type = 'K', .Address = 0});
-  line.AttachTo(com2);
-  Write([this](TFormSettings& d) {
-    backend.Select(d.ComboBoxSetProtocol, 1);
-    backend.Type(d.EditKt, u"2");
-  });
-  EXPECT_EQ(form.ComboBoxProtocol.ItemIndex(), 1);
-  EXPECT_EQ(mv94.LinkProtocol(), sim::Protocol::Modbus);
-  ASSERT_EQ(com2.Writes().size(), 2u);
-  EXPECT_EQ(Ft12Message(Frames(com2)[1]), (Message{0, 71, SingleBytes(2)}));
-  EXPECT_EQ(com2.Writes()[1].Settings, Ft12At(19200));
+TEST_F(SettingsWrite, AProtocolChangedWithOtherFieldsGoesLastAndTheMainWindowFollowsIt) {
+  struct Case {
+    sim::Protocol From;
+    char Type;
+    std::function<void(ui::HeadlessBackend&, TFormSettings&)> Edit;
+    std::vector<int> Targets;  // the FT1.2 objects, or the Modbus registers and objects
+  };
+  const Case cases[] = {
+      {sim::Protocol::Ft12, 'K', [](auto& b, auto& d) { b.Type(d.EditKt, u"2"); }, {71, 153}},
+      // The instrument of the report: Modbus to FT1.2 with Kn and Umin.
+      {sim::Protocol::Modbus,
+       'B',
+       [](auto& b, auto& d) {
+         b.Type(d.EditKn, u"3,5");
+         b.Type(d.EditMin1, u"1e1");
+       },
+       {102, 118, 3}},
+  };
+  for (const Case& c : cases) {
+    const bool fromModbus = c.From == sim::Protocol::Modbus;
+    SCOPED_TRACE(fromModbus ? "from Modbus" : "from FT1.2");
+    com2.ClearWrites();
+    sim::Line line(clock);
+    sim::Instrument& in = line.Add({.Type = c.Type, .Address = 1, .LinkProtocol = c.From});
+    line.AttachTo(com2);
+    state.DeviceType = uint8_t(c.Type);
+    form.SpinEditAdr.SetValue(1);
+    form.ComboBoxProtocol.SetItemIndex(fromModbus ? 1 : 0);
+    Write([this, &c, fromModbus](TFormSettings& d) {
+      backend.Select(d.ComboBoxSetProtocol, fromModbus ? 0 : 1);
+      c.Edit(backend, d);
+    });
+    std::vector<int> targets;
+    for (const Bytes& f : Frames(com2)) targets.push_back((fromModbus ? ModbusMessage(f) : Ft12Message(f)).Target);
+    EXPECT_EQ(targets, c.Targets);
+    for (const auto& w : com2.Writes()) EXPECT_EQ(w.Settings, fromModbus ? ModbusAt(19200) : Ft12At(19200));
+    // No reply is read after a Modbus protocol write: the line moves on to now, and the
+    // instrument sees the end of that frame in the silence after it.
+    com2.ProgramBytesWaiting();
+    EXPECT_EQ(in.LinkProtocol(), fromModbus ? sim::Protocol::Ft12 : sim::Protocol::Modbus);
+    if (fromModbus) {
+      EXPECT_EQ(in.Kn, 3.5f);
+      EXPECT_EQ(in.Setpoints[size_t(sim::Setpoint::Umin)], 10.0f);
+    } else {
+      EXPECT_EQ(in.Kt, 2.0f);
+    }
+    EXPECT_EQ(form.ComboBoxProtocol.ItemIndex(), fromModbus ? 0 : 1);
+    EXPECT_FALSE(state.PortOpen);
+  }
 }
 
 TEST_F(SettingsWrite, PausesFollowEachKindOfMessage) {

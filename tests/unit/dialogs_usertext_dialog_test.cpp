@@ -170,6 +170,24 @@ TEST_F(UserTextDialog, EmptyBoxWritesThirtyTwoBlanks) {
   EXPECT_EQ(Bytes(mv91.UserText.begin(), mv91.UserText.end()), Bytes(32, ' '));
 }
 
+TEST_F(UserTextDialog, ASecondOkWhileTheReplyIsAwaitedSendsNothingMore) {
+  for (const int protocol : {0, 1}) {
+    SCOPED_TRACE(protocol);
+    com2.ClearWrites();
+    form.ComboBoxProtocol.SetItemIndex(protocol);
+    sim::Line line(clock);
+    line.Add({.Type = 'A', .Address = 3, .LinkProtocol = protocol == 0 ? sim::Protocol::Ft12 : sim::Protocol::Modbus});
+    line.AttachTo(com2);
+    Show([this](TFormUserText& d) {
+      backend.When([this] { return com2.Writes().size() == 1; }, [this, &d] { backend.Click(d.ButtonOK); });
+      backend.Click(d.ButtonOK);
+    });
+    EXPECT_EQ(com2.Writes().size(), 1u);
+    EXPECT_FALSE(state.PortOpen);
+    EXPECT_FALSE(app.ModalForm());
+  }
+}
+
 TEST_F(UserTextDialog, CancelSendsNothing) {
   Show([this](TFormUserText& d) { backend.Click(d.ButtonCansel); });
   EXPECT_TRUE(com2.Writes().empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "ft12/Ft12Frame.h"
@@ -85,6 +86,20 @@ TEST(Ft12Frame, ChecksumCoversOnlyControlToLastUserByte) {
   const Bytes b = Complete({0x99, 0x77, 0x55, 0x11, 0x43, 0x03, 0x66, 0x01, 0x05, 0x03, 0x10, 0x00}, 14, fcb);
   EXPECT_EQ(a[12], 0xC5);
   EXPECT_EQ(b[12], 0xC5);
+}
+
+TEST(Ft12Frame, ALengthOutsideTxBufferOrShorterThanAFixedFrameIsRefusedUntouched) {
+  for (const int length : {0, 1, 4, 257, 65535}) {
+    serial::MainState state;
+    state.TxBuffer.fill(0xAA);
+    state.TxBuffer[0] = ft12::FixedStart;
+    state.TxLength = uint16_t(length);
+    state.FcbState = ft12::ControlFcv;
+    const auto built = state.TxBuffer;
+    EXPECT_THROW(ft12::Ft12CompleteFrame(state), std::length_error) << length;
+    EXPECT_EQ(state.TxBuffer, built) << length;
+    EXPECT_EQ(state.FcbState, ft12::ControlFcv) << length;
+  }
 }
 
 }  // namespace

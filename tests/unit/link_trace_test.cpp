@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "support/LinkFixture.h"
+#include "support/SmallTmpfs.h"
 
 namespace {
 
@@ -44,6 +47,21 @@ TEST_F(Trace, SizeCheckEmptiesTheFileOnlyPastFiveThousandBlocks) {
   EXPECT_EQ(std::filesystem::file_size(TracePath()), 0u);
 }
 
+// Each emptying keeps the full trace beside it, in place of the copy kept before.
+TEST_F(Trace, EmptyingKeepsTheFullTraceAsTheFirstCopy) {
+  const auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  for (char fill : {'x', 'y'}) {
+    std::ofstream(TracePath(), std::ios::binary | std::ios::trunc) << std::string(640128, fill);
+    const std::string full = read(TracePath());
+    trace.SizeCheck();
+    EXPECT_EQ(read(dir_ / "io_debug.1.txt"), full);
+    EXPECT_EQ(std::filesystem::file_size(TracePath()), 0u);
+  }
+}
+
 TEST_F(Trace, WrittenOutWhenTheProgramEnds) {
   {
     serial::TraceFile last(clock);
@@ -63,13 +81,76 @@ TEST_F(Trace, FileThatCannotBeCreatedRaisesAnIoError) {
 
 namespace {
 
-TEST(TraceFileErrors, FullDiskRaisesAnIoErrorWhenTheBufferIsWrittenOut) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  platform::VirtualClock clock;
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The first lines of text are each the trace line of the frame 01 AB 0F sent at 9:05:45.
+bool LinesIntact(const std::string& text, size_t lines) {
+  size_t at = 0;
+  for (size_t n = 0; n < lines; ++n) {
+    const size_t end = text.find("\r\n", at);
+    if (end == std::string::npos || text.compare(at, end - at, "9:5:45--> 01 AB 0F ") != 0) return false;
+    at = end + 2;
+  }
+  return true;
+}
+
+TEST(TraceFileErrors, AFullDiskRaisesAnIoErrorAndTheTraceGoesOnWhenSpaceReturns) {
+  testing_support::SmallTmpfs disk("full-disk", 64);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here (it needs root)";
+  platform::VirtualClock clock({2017, 7, 4, 9, 9, 5, 45});
   serial::TraceFile trace(clock);
-  trace.Create("/dev/full");
-  const uint8_t bytes[40] = {};
-  EXPECT_THROW(trace.SentLine(bytes, 40), std::runtime_error) << "a 128-byte buffer fills within one long line";
+  const std::string path = (disk.Path() / "io_debug.txt").string();
+  trace.Create(path);
+  const uint8_t frame[3]{0x01, 0xAB, 0x0F};
+  for (int i = 0; i < 12; ++i) trace.SentLine(frame, 3);  // 2 buffers of 128 bytes written out
+  disk.Fill();
+  try {
+    // The file's last page of the file system still takes lines; those beyond it do not.
+    for (int i = 0; i < 1000; ++i) trace.SentLine(frame, 3);
+    FAIL() << "no error on a full disk";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("I/O error: cannot write \"" + path + "\": ", 0), 0u) << e.what();
+  }
+  disk.Free();
+  for (int i = 0; i < 30; ++i) trace.SentLine(frame, 3);
+  trace.Flush();
+  const std::string text = FileText(path);
+  EXPECT_TRUE(LinesIntact(text, 11)) << "the lines written out before the disk filled";
+  EXPECT_GE(text.size(), 256u + 30 * 21);
+}
+
+TEST(TraceFileErrors, ASecondTraceInTheSameDirectoryFindsTheFileHeldAndLeavesIt) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mv90-trace-held";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "io_debug.txt").string();
+  platform::VirtualClock clock({2017, 7, 4, 9, 9, 5, 45});
+  const uint8_t frame[3]{0x01, 0xAB, 0x0F};
+  {
+    serial::TraceFile first(clock);
+    first.Create(path);
+    for (int i = 0; i < 7; ++i) first.SentLine(frame, 3);
+    serial::TraceFile second(clock);
+    EXPECT_THROW(
+        try { second.Create(path); } catch (const std::runtime_error& e) {
+          EXPECT_EQ(std::string(e.what()),
+                    "I/O error: cannot create \"" + path + "\": held by another program writing its trace here");
+          throw;
+        },
+        std::runtime_error);
+    for (int i = 0; i < 7; ++i) first.SentLine(frame, 3);
+  }
+  const std::string text = FileText(path);
+  EXPECT_EQ(text.size(), 14 * 21u);
+  EXPECT_TRUE(LinesIntact(text, 14));
+  {
+    serial::TraceFile next(clock);
+    EXPECT_NO_THROW(next.Create(path)) << "the lock ends with the program that held it";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

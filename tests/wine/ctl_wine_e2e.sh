@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # mv90ctl.exe under wine against mv90sim, whose pseudo-terminals are mapped as COM ports of the
 # wine prefix (links comN in its dosdevices folder), so every byte goes through the Win32
-# serial calls: identification and poll over FT1.2 and Modbus RTU, the trace file, the user
-# text in the OEM code page, the address search, a port that cannot be opened, and output
-# bytes equal to those of the Linux mv90ctl.
+# serial calls: identification and poll over FT1.2 and Modbus RTU, the spooler's port list,
+# the trace file, the user text in the OEM code page, the address search, a port that cannot
+# be opened, text on a console, and output bytes equal to those of the Linux mv90ctl.
 # Usage: ctl_wine_e2e.sh MV90CTL_EXE MV90SIM LINUX_MV90CTL   (WINEPREFIX set, wineboot done)
 set -euo pipefail
 ctl_exe=$(realpath "$1")
@@ -82,6 +82,12 @@ check "trace well formed" trace_well_formed "$trace"
 check "identification request first" has_match "$trace" '^[0-9:]+--> 68 08 08 68 43 01 A0 01 2B 01 7A 00 8B 16 '$'\r''$'
 check "its reply second" has_match <(sed -n 2p "$trace") '^[0-9:]+<-- 68 '
 check "the poll starts with the link reset" has_match <(sed -n 3p "$trace") '^[0-9:]+--> 10 40 01 41 16 '$'\r''$'
+
+echo "# Without --port: the spooler's port list, its second COM port selected (wine lists COM1: to COM4:)"
+start_sim 2 --device K:1:1:ft12:19200
+ctl listed --address 1 poll
+check "exit 0" exit_code listed 0
+check "model line" has_line "$work/listed/out" $'Label1\tВатт-варметр MV94, версия 1'
 
 echo "# Modbus RTU on COM13"
 ctl modbus --port COM13 --baud 9600 --address 2 --protocol modbus poll --passes 2

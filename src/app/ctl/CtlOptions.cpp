@@ -7,17 +7,23 @@
 namespace app {
 
 const char* const CtlUsage =
-    "Usage: mv90ctl [--port PORT] [--baud N] [--address N] [--protocol ft12|modbus] COMMAND [ARGUMENTS]\n"
+    "Usage: mv90ctl [--port PORT] [--baud N] [--address N] [--protocol ft12|modbus] [--timeout S]\n"
+    "               COMMAND [ARGUMENTS]\n"
     "\n"
     "Runs the mv90cfg program without a window, for scripted commissioning. The options select\n"
     "the port, baud rate, address and protocol in the main window (default: the window's own\n"
     "start values: 19200 baud, address 0, FT1.2, and its port list, which includes MV90_PORTS).\n"
     "PORT is a name as the port list shows it (COM3 on Windows, ttyUSB0 on Linux) or a path.\n"
+    "--timeout ends the command unfinished after S seconds (exit 1). Without it a poll has 30\n"
+    "seconds for each pass asked for, from the end of the identification; the other commands\n"
+    "have no limit.\n"
     "\n"
     "Commands:\n"
     "  poll [--passes N] [--search]\n"
     "      Presses Start, lets N whole poll passes run (default 1), presses Stop, then prints the\n"
-    "      model line and every visible box of the main window, one per line as NAME<TAB>TEXT.\n"
+    "      model line and every visible box of the main window, one per line as NAME<TAB>TEXT\n"
+    "      (a tab, line break or other control character in a text is printed as \\t, \\n, \\xHH,\n"
+    "      a backslash as \\\\). A pass counts only when every request of it brought a reply.\n"
     "      When no device answers, the search dialog is left at once unless --search is given,\n"
     "      which runs the search over addresses 0 to 255 first.\n"
     "  search\n"
@@ -28,7 +34,8 @@ const char* const CtlUsage =
     "      decimal comma, optional exponent (\"+123,4567\", \"-1,234567e2\"). Then identifies the\n"
     "      instrument at its new settings and prints the main window's selectors and model line.\n"
     "  text TEXT\n"
-    "      The user text dialog with TEXT (at most 32 characters), then OK.\n"
+    "      The user text dialog with TEXT (at most 32 characters), then OK, when an instrument\n"
+    "      answers at the address.\n"
     "  calibrate --quantity Q --value V\n"
     "      The calibration dialog with the item Q of the instrument's type (I, U, F, Ia, Ib, Ic,\n"
     "      Ua, Ub, Uc), the set value V, OK and Yes. Needs address 0 and FT1.2.\n"
@@ -40,9 +47,12 @@ const char* const CtlUsage =
     "      The snapshot dialog's write: broadcasts the snapshot command with the number N.\n"
     "\n"
     "Message boxes go to standard error with their caption and text; the trace file\n"
-    "io_debug.txt is written in the working directory as the window writes it.\n"
-    "Exit codes: 0 success, 1 the instrument did not answer what was needed (no device found),\n"
-    "2 a usage error, a port error or a value the dialog refused.\n";
+    "io_debug.txt is written in the working directory as the window writes it. SIGINT and\n"
+    "SIGTERM end a command as the window's Exit does: what was read so far is printed.\n"
+    "Exit codes: 0 the command did what was asked; 1 the instrument did not answer what was\n"
+    "needed (no device found, a poll short of its passes, the time-out); 2 a usage error, a\n"
+    "value or request the program refused, or an error box (port, file or trace file error);\n"
+    "128 + N after signal N.\n";
 
 int ParseWholeNumber(const std::string& option, const std::string& value, int min, int max) {
   size_t used = 0;
@@ -83,6 +93,8 @@ CtlOptions ParseCtlOptions(const std::vector<std::string>& args) {
         throw std::invalid_argument("--baud must be one of 1200 2400 4800 9600 19200 38400 57600 115200");
     } else if (a == "--address") {
       o.Address = ParseWholeNumber(a, value(), 0, 255);
+    } else if (a == "--timeout") {
+      o.TimeoutS = ParseWholeNumber(a, value(), 1, 1000000);
     } else if (a == "--protocol") {
       o.Protocol = value();
       if (*o.Protocol != "ft12" && *o.Protocol != "modbus")

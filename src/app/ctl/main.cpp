@@ -12,6 +12,7 @@
 #include "platform/Console.h"
 #include "platform/PortList.h"
 #include "platform/SystemPorts.h"
+#include "platform/TerminationSignal.h"
 #include "shell/FormMain.h"
 #include "ui/Application.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -52,6 +53,29 @@ int Usage(const std::string& message) {
   return app::ExitUsage;
 }
 
+// Runs the command; an error box shown on the way makes the exit non-zero whatever the
+// command returned.
+int Run(app::CtlSession& session, const app::CtlOptions& options) {
+  try {
+    const int code = app::RunCommand(session, options);
+    return session.Report.ErrorShown ? app::ExitUsage : code;
+  } catch (const std::invalid_argument& e) {
+    return Usage(e.what());
+  } catch (const app::CtlInterrupt& interrupt) {
+    // As Exit ends the window: the exchange stopped, the port closed, what was read shown.
+    session.Form.StopRule();
+    if (session.PrintSoFar) session.PrintSoFar();
+    std::cerr << "mv90ctl: " << options.Command << ": " << interrupt.Message << "\n";
+    return interrupt.ExitCode;
+  } catch (const ui::HeadlessStall& stall) {
+    std::cerr << "mv90ctl: " << options.Command << ": internal error: " << stall.What << "\n";
+    return app::ExitUsage;
+  } catch (const std::exception& e) {
+    session.App.ShowException(e);
+    return app::ExitUsage;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,29 +91,28 @@ int main(int argc, char** argv) {
     return app::ExitOk;
   }
 
+  platform::CatchTerminationSignals();
   platform::RealClock clock;
   ui::HeadlessBackend backend(clock);
   ui::Application application(clock, backend);
+  // Connected before the main window is made: its creation makes the trace file.
+  app::CtlReport report;
+  backend.OnMessageBox = [&report](const ui::MessageBoxSpec& box) {
+    PrintMessageBox(box);
+    ++report.MessageBoxes;
+    report.ErrorShown |= box.Icon == ui::MessageIcon::Error;
+  };
   serial::MainState state;
   const auto opener = platform::MakeSystemPortOpener(clock);
   shell::TFormMain form(application, {state, *opener, [] { return platform::ListSystemPorts(); }});
+  if (report.ErrorShown) {
+    std::cerr << "mv90ctl: the program could not start as the window does (the error above); nothing was sent\n";
+    return app::ExitUsage;
+  }
   dialogs::ProgramDialogs dialogs(form);
   form.SetDialogs(&dialogs);
   application.SetMainForm(form);
-  app::CtlSession session{application, backend, form};
-  backend.OnMessageBox = [&session](const ui::MessageBoxSpec& box) {
-    PrintMessageBox(box);
-    ++session.MessageBoxes;
-    session.ErrorShown |= box.Icon == ui::MessageIcon::Error;
-  };
+  app::CtlSession session{application, backend, form, report, {}};
   SelectConnection(form, options);
-  int code = app::ExitUsage;
-  try {
-    code = app::RunCommand(session, options);
-  } catch (const std::invalid_argument& e) {
-    return Usage(e.what());
-  } catch (const std::exception& e) {
-    application.ShowException(e);
-  }
-  return session.ErrorShown ? app::ExitUsage : code;
+  return Run(session, options);
 }

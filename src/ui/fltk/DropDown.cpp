@@ -4,8 +4,9 @@ namespace ui::fltk {
 
 namespace {
 
-// FLTK's menu geometry: each item is its font's height plus this leading, and the list's
-// frame is the menu's box (an up box for a flat one).
+// FLTK's menu geometry: each item is its font's height plus this leading; the list is its
+// items less one leading, inside a frame of the menu's box (an up box for a flat one), and
+// three pixels more.
 constexpr int MenuLeading = 4;
 
 int ItemHeight(const Fl_Menu_& menu) {
@@ -16,6 +17,10 @@ int ItemHeight(const Fl_Menu_& menu) {
 int FrameWidth(const Fl_Menu_& menu) {
   const Fl_Boxtype box = menu.box() == FL_NO_BOX || menu.box() == FL_FLAT_BOX ? FL_UP_BOX : menu.box();
   return Fl::box_dx(box);
+}
+
+int ListHeight(const Fl_Menu_& menu, int count) {
+  return count > 0 ? ItemHeight(menu) * count - MenuLeading + 2 * FrameWidth(menu) + 3 : 0;
 }
 
 // The field's top on the screen.
@@ -36,8 +41,7 @@ const Fl_Menu_Item* DropDown(Fl_Menu_& menu, const Fl_Widget& field) {
   const Fl_Menu_Item* current = menu.mvalue();
   if (!items || !current)
     return items ? items->pulldown(field.x(), field.y(), field.w(), field.h(), nullptr, &menu) : nullptr;
-  const int itemH = ItemHeight(menu), frame = FrameWidth(menu);
-  const int listH = items->size() > 1 ? itemH * (items->size() - 1) - MenuLeading + 2 * frame + 3 : 0;
+  const int itemH = ItemHeight(menu), frame = FrameWidth(menu), listH = ListHeight(menu, items->size() - 1);
   int screenX = 0, screenY = 0, screenW = 0, screenH = 0;
   Fl::screen_work_area(screenX, screenY, screenW, screenH);
   const bool below = ScreenY(field) + field.h() + listH <= screenY + screenH;

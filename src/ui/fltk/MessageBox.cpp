@@ -34,6 +34,18 @@ class TextBlock final : public Fl_Widget {
   std::string text_;
 };
 
+// The width a title bar needs to show the whole caption: window managers draw it bold (the
+// desktop's sans face, as FLTK's bold face is) and centred between the window icon and the
+// buttons, which some keep on every window (openbox: minimise, maximise and close). A
+// Windows message box is as wide as its caption needs, too.
+int TitleBarW(const std::string& caption, Fl_Fontsize size) {
+  constexpr int SideW = 64;  // the icon, or three buttons with their spacing
+  int captionW = 0, captionH = 0;
+  fl_font(FL_HELVETICA_BOLD, size + 1);
+  fl_measure(caption.c_str(), captionW, captionH, 0);
+  return captionW + 2 * SideW;
+}
+
 struct Choice {
   const char* Caption;
   ModalResult Result;
@@ -63,16 +75,15 @@ MessageWindow::MessageWindow(const MessageBoxSpec& spec, std::vector<Choice> cho
   const Fl_Font face = FontFace(Font{});
   const Fl_Fontsize fontSize = FontSize(Font{});
   const std::string text = TextLines(spec.Text);
-  int textW = 0, textH = 0, captionW = 0, captionH = 0;
+  int textW = 0, textH = 0;
   fl_font(face, fontSize);
   fl_measure(text.c_str(), textW, textH, 0);
-  fl_measure(spec.Caption.c_str(), captionW, captionH, 0);
 
   const bool icon = spec.Icon != MessageIcon::None;
   const int textX = Margin + (icon ? MessageIconBox::Size + Margin : 0);
   const int contentH = std::max(textH, icon ? MessageIconBox::Size : 0);
   const int buttonsW = int(choices_.size()) * (ButtonW + ButtonGap) - ButtonGap;
-  const int width = std::max({textX + textW + Margin, buttonsW + 2 * Margin, captionW + 60});
+  const int width = std::max({textX + textW + Margin, buttonsW + 2 * Margin, TitleBarW(spec.Caption, fontSize)});
   const int buttonY = Margin + contentH + Margin;
   size(width, buttonY + ButtonH + Margin);
 

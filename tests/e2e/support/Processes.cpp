@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -64,10 +65,9 @@ int SimProcess::Stop() {
 
 SimProcess::~SimProcess() { Stop(); }
 
-RunResult Run(const std::vector<std::string>& argvIn, const std::string& directory,
-              const std::vector<std::string>& environment) {
-  TempDir captures;
-  const std::string outPath = captures.Path() + "/out", errPath = captures.Path() + "/err";
+Background::Background(const std::vector<std::string>& argvIn, const std::string& directory,
+                       const std::vector<std::string>& environment) {
+  const std::string outPath = captures_.Path() + "/out", errPath = captures_.Path() + "/err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -86,13 +86,43 @@ RunResult Run(const std::vector<std::string>& argvIn, const std::string& directo
   std::filesystem::current_path(previous);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+  pid_ = pid;
+}
+
+Background::~Background() {
+  if (pid_ < 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+}
+
+void Background::Signal(int signal) { kill(pid_, signal); }
+
+double Background::CpuSeconds() const {
+  // Fields 14 and 15 of /proc/PID/stat, after the command name in parentheses.
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  const std::string stat{std::istreambuf_iterator<char>(in), {}};
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stol(field);
+  return double(ticks) / double(sysconf(_SC_CLK_TCK));
+}
+
+RunResult Background::Wait() {
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
   RunResult result;
   result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.Out = captures.Read("out");
-  result.Err = captures.Read("err");
+  result.Out = captures_.Read("out");
+  result.Err = captures_.Read("err");
   return result;
+}
+
+RunResult Run(const std::vector<std::string>& argv, const std::string& directory,
+              const std::vector<std::string>& environment) {
+  return Background(argv, directory, environment).Wait();
 }
 
 TempDir::TempDir() {

@@ -31,10 +31,6 @@ struct RunResult {
   std::string Err;
 };
 
-// Runs a program to its end in the directory, with extra environment entries "NAME=value".
-RunResult Run(const std::vector<std::string>& argv, const std::string& directory,
-              const std::vector<std::string>& environment = {});
-
 // A fresh empty directory, removed at the end.
 class TempDir {
  public:
@@ -46,5 +42,29 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// A program started in the directory, with extra environment entries "NAME=value", running
+// in the background with its output captured.
+class Background {
+ public:
+  Background(const std::vector<std::string>& argv, const std::string& directory,
+             const std::vector<std::string>& environment = {});
+  ~Background();  // kills it when it still runs
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+  void Signal(int signal);
+  // Processor time (user and system) it has used so far, in seconds.
+  double CpuSeconds() const;
+  // Waits for its end.
+  RunResult Wait();
+
+ private:
+  TempDir captures_;
+  int pid_ = -1;
+};
+
+// Runs a program to its end.
+RunResult Run(const std::vector<std::string>& argv, const std::string& directory,
+              const std::vector<std::string>& environment = {});
 
 }  // namespace e2e
