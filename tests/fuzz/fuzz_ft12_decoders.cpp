@@ -17,15 +17,11 @@ using fuzz::Require;
 
 constexpr uint8_t RespondUserData = 0x08;
 
-bool SoundFrame(std::span<const uint8_t> reply) {
-  if (reply.size() < 8 || reply.size() > 255 + 6) return false;
-  const Bytes userData(reply.begin() + 6, reply.end() - 2);
-  return sim::Ft12VariableFrame(reply[4], reply[5], userData) == Bytes(reply.begin(), reply.end());
-}
+using fuzz::SoundFt12Frame;
 
 // The ASDU header of the reply is the one the request asks for.
 bool Answers(std::span<const uint8_t> r, uint8_t type, uint8_t cause, uint8_t address, uint16_t object) {
-  return SoundFrame(r) && r.size() >= 14 && r[6] == type && r[8] == cause && r[9] == address &&
+  return SoundFt12Frame(r) && r.size() >= 14 && r[6] == type && r[8] == cause && r[9] == address &&
          (r[10] | r[11] << 8) == object;
 }
 
@@ -58,7 +54,8 @@ void CheckParameter(std::span<const uint8_t> r, uint8_t address, uint16_t object
 void CheckClass2(std::span<const uint8_t> r, uint8_t address) {
   const auto data = ft12::Class2Data(r, address);
   if (!data) return;
-  Require(SoundFrame(r) && r.size() >= 14 && r[6] == 14 && r[9] == address, "class 2 values from no class 2 data", r);
+  Require(SoundFt12Frame(r) && r.size() >= 14 && r[6] == 14 && r[9] == address, "class 2 values from no class 2 data",
+          r);
   for (size_t k = 0; k < 16; ++k) {
     const auto value = ft12::Class2Value(*data, k);
     if (!value) continue;
