@@ -16,9 +16,10 @@ namespace dialogs {
 
 namespace {
 
-constexpr uint16_t ObjectCalibrationF = 101;
-constexpr uint16_t ObjectCalibrationIa = 102;  // I on the single-phase ammeter
-constexpr uint16_t ObjectCalibrationUa = 105;  // U on the single-phase voltmeter
+using ft12::ObjectCalibrationF;
+using ft12::ObjectCalibrationIa;
+using ft12::ObjectCalibrationUa;
+
 constexpr int WriteReplyPauseMs = 200;
 
 // The items a device type offers, calibrated by consecutive objects from the first.
@@ -117,7 +118,8 @@ void TFormCalibr::Calibrate(uint16_t object) {
     return;
   const float value = platform::ParseTypedNumber(EditParam.Text());
   serial::Exchange& link = main_.Link();
-  ft12::ParameterWrite(link.State(), link.Address(), object, ft12::EncodeSingle(value));
+  link.State().TxLength =
+      ft12::ParameterWrite(link.State().TxBuffer, link.Address(), object, ft12::EncodeSingle(value));
   ft12::Ft12Send(link);
   link.Sleep(WriteReplyPauseMs);
   link.WaitReply();

@@ -9,7 +9,7 @@
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "modbus/ModbusLink.h"
-#include "modbus/ModbusRegisters.h"
+#include "modbus/ModbusMessages.h"
 #include "platform/DecimalSeparator.h"
 #include "shell/MeasurementPanel.h"
 
@@ -19,15 +19,8 @@ namespace {
 
 using serial::Quantity;
 
-constexpr uint16_t ObjectSnapshot = 202;
-// FT1.2 reply: the number at 12 and 13, then the type's values from 14, four bytes each.
-constexpr int Ft12NumberOffset = 12;
-constexpr int Ft12FirstValueOffset = 14;
-// Modbus: the number in register 61, then the stored values laid out like the live
-// registers 12 to 43, each 50 registers further on.
-constexpr uint16_t SnapshotRegisterCount = 33;
-constexpr uint16_t SnapshotRegisterShift = 50;
-constexpr int ModbusCrcLength = 2;
+// FT1.2 value: the number, then the type's stored values, four bytes each.
+constexpr size_t Ft12FirstStoredValue = 2;
 
 struct SnapshotItem {
   Quantity Shown;
@@ -76,16 +69,6 @@ std::vector<SnapshotItem> ShownItems(const SnapshotLayout& layout, uint8_t versi
   std::vector<SnapshotItem> items = layout.Items;
   if (version == 0) std::erase_if(items, [](const SnapshotItem& i) { return i.Shown == Quantity::K; });
   return items;
-}
-
-// The bytes stand before the CRC of a Modbus reply with a good CRC (RxCount is 0 otherwise).
-bool ModbusBrought(const serial::MainState& state, int offset, int length) {
-  return state.RxCount >= offset + length + ModbusCrcLength;
-}
-
-int ModbusValueOffset(Quantity quantity) {
-  return modbus::ReplyOffset(modbus::RegisterSnapshotNumber,
-                             uint16_t(modbus::QuantityRegister(quantity) + SnapshotRegisterShift));
 }
 
 }  // namespace
@@ -144,11 +127,10 @@ void TFormCuts::ButtonReadCutsClick() {
   RunAlone([this] {
     serial::Exchange& link = main_.Link();
     WithPortOpen(link, [&] {
-      const bool ft12 = link.ProtocolIsFt12();
       // A read that brought no number changes nothing: no number, no layout, no value.
-      if (const auto number = ft12 ? Ft12ReadSnapshot() : ModbusReadSnapshot()) {
-        SpinEditNumCuts.SetValue(*number);
-        ShowSnapshot(ft12);
+      if (const auto snapshot = link.ProtocolIsFt12() ? Ft12ReadSnapshot() : ModbusReadSnapshot()) {
+        SpinEditNumCuts.SetValue(snapshot->Number);
+        ShowSnapshot(*snapshot);
       }
       link.ProcessMessages();
     });
@@ -171,40 +153,53 @@ void TFormCuts::ButtonExitCutsClick() { main_.Link().StopExchange(); }
 
 void TFormCuts::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }
 
-std::optional<uint16_t> TFormCuts::Ft12ReadSnapshot() {
+std::optional<Snapshot> TFormCuts::Ft12ReadSnapshot() {
   serial::Exchange& link = main_.Link();
-  const serial::MainState& state = link.State();
-  ft12::ParameterRead(link.State(), link.Address(), ObjectSnapshot);
-  ft12::Ft12RoundTrip(link);
-  if (!ft12::Brought(state, Ft12NumberOffset, 2)) return std::nullopt;
-  return ft12::DecodeUint16(state, Ft12NumberOffset);
+  const uint8_t address = link.Address();
+  link.State().TxLength = ft12::ParameterRead(link.State().TxBuffer, address, ft12::ObjectSnapshot);
+  const auto value = ft12::ParameterReply(ft12::Ft12RoundTrip(link), address, ft12::ObjectSnapshot);
+  const auto number = value ? ft12::Uint16At(*value, 0) : std::nullopt;
+  if (!number) return std::nullopt;
+  Snapshot snapshot{*number, {}};
+  const SnapshotLayout* layout = LayoutFor(main_.State().DeviceType);
+  if (!layout) return snapshot;
+  for (size_t k = 0; k < layout->Items.size(); ++k)
+    if (const auto stored = ft12::SingleAt(*value, Ft12FirstStoredValue + 4 * k))
+      snapshot.Values[layout->Items[k].Shown] = *stored;
+  return snapshot;
 }
 
-std::optional<uint16_t> TFormCuts::ModbusReadSnapshot() {
+std::optional<Snapshot> TFormCuts::ModbusReadSnapshot() {
   serial::Exchange& link = main_.Link();
-  const serial::MainState& state = link.State();
-  modbus::ReadInputRegisters(link.State(), link.Address(), modbus::RegisterSnapshotNumber, SnapshotRegisterCount);
-  modbus::ModbusRoundTrip(link);
-  const int offset = modbus::ReplyOffset(modbus::RegisterSnapshotNumber, modbus::RegisterSnapshotNumber);
-  if (!ModbusBrought(state, offset, 2)) return std::nullopt;
-  return modbus::DecodeSnapshotNumber(state.RxBuffer.data(), offset);
+  const modbus::RegisterRead read{link.Address(), modbus::RegisterSnapshotNumber, modbus::SnapshotRegisterCount};
+  link.State().TxLength = modbus::ReadInputRegisters(link.State().TxBuffer, read);
+  const auto block = modbus::InputRegistersReply(modbus::ModbusRoundTrip(link), read);
+  const auto number = block ? block->SnapshotNumber(modbus::RegisterSnapshotNumber) : std::nullopt;
+  if (!number) return std::nullopt;
+  Snapshot snapshot{*number, {}};
+  const SnapshotLayout* layout = LayoutFor(main_.State().DeviceType);
+  if (!layout) return snapshot;
+  for (const SnapshotItem& item : layout->Items)
+    if (const auto stored = block->Float(modbus::SnapshotRegister(item.Shown))) snapshot.Values[item.Shown] = *stored;
+  return snapshot;
 }
 
 void TFormCuts::Ft12WriteSnapshot() {
   serial::Exchange& link = main_.Link();
   const auto number = uint16_t(SpinEditNumCuts.Value());
   const std::array<uint8_t, 2> value{uint8_t(number), uint8_t(number >> 8)};
-  ft12::ParameterWrite(link.State(), ft12::BroadcastAddress, ObjectSnapshot, value);
+  link.State().TxLength =
+      ft12::ParameterWrite(link.State().TxBuffer, ft12::BroadcastAddress, ft12::ObjectSnapshot, value);
   ft12::Ft12Send(link);
 }
 
 void TFormCuts::ModbusWriteSnapshot() {
   serial::Exchange& link = main_.Link();
-  modbus::SnapshotCommand(link.State(), uint16_t(SpinEditNumCuts.Value()));
+  link.State().TxLength = modbus::SnapshotCommand(link.State().TxBuffer, uint16_t(SpinEditNumCuts.Value()));
   modbus::ModbusSend(link);
 }
 
-void TFormCuts::ShowSnapshot(bool ft12) {
+void TFormCuts::ShowSnapshot(const Snapshot& snapshot) {
   const serial::MainState& state = main_.State();
   const SnapshotLayout* layout = LayoutFor(state.DeviceType);
   if (!layout) return;
@@ -213,21 +208,12 @@ void TFormCuts::ShowSnapshot(bool ft12) {
   for (ui::Edit* box : ValueBoxes())
     box->SetVisible(
         std::any_of(items.begin(), items.end(), [&](const SnapshotItem& i) { return &(this->*i.Box) == box; }));
-  for (size_t k = 0; k < items.size(); ++k)
-    if (const auto value = StoredValue(ft12, int(k), items[k].Shown))
-      (this->*items[k].Box).SetText(shell::QuantityText(items[k].Shown, *value, decimalSeparator_));
-}
-
-std::optional<float> TFormCuts::StoredValue(bool ft12, int k, Quantity quantity) const {
-  const serial::MainState& state = main_.State();
-  if (ft12) {
-    const int offset = Ft12FirstValueOffset + 4 * k;
-    if (!ft12::Brought(state, offset, 4)) return std::nullopt;
-    return ft12::DecodeSingle(state, offset);
+  for (const SnapshotItem& item : items) {
+    const auto stored = snapshot.Values.find(item.Shown);
+    (this->*item.Box)
+        .SetText(stored == snapshot.Values.end() ? ""
+                                                 : shell::QuantityText(item.Shown, stored->second, decimalSeparator_));
   }
-  const int offset = ModbusValueOffset(quantity);
-  if (!ModbusBrought(state, offset, 4)) return std::nullopt;
-  return modbus::DecodeFloat(state.RxBuffer.data(), offset);
 }
 
 }  // namespace dialogs

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,13 @@
 #include "ui/Form.h"
 
 namespace dialogs {
+
+// What a snapshot read brought: the number, and the stored values of the device type's
+// quantities that the reply holds.
+struct Snapshot {
+  uint16_t Number;
+  std::map<serial::Quantity, float> Values;
+};
 
 class TFormCuts : public ui::Form {
  public:
@@ -51,10 +59,10 @@ class TFormCuts : public ui::Form {
   void ButtonExitCutsClick();
   void FormClose(ui::CloseAction& action);
 
-  // Send the read request and take the reply; the snapshot number when the reply brought
-  // it. The stored values stay in RxBuffer.
-  std::optional<uint16_t> Ft12ReadSnapshot();
-  std::optional<uint16_t> ModbusReadSnapshot();
+  // Send the read request and take the reply; the snapshot when the reply to this request
+  // brought its number.
+  std::optional<Snapshot> Ft12ReadSnapshot();
+  std::optional<Snapshot> ModbusReadSnapshot();
   // Broadcast the snapshot command with the number of SpinEditNumCuts; no reply is read.
   void Ft12WriteSnapshot();
   void ModbusWriteSnapshot();
@@ -65,10 +73,9 @@ class TFormCuts : public ui::Form {
   // One sequence at a time: a click arriving while one runs (from inside its wait) is dropped.
   template <class Sequence>
   void RunAlone(Sequence&& sequence);
-  // Lays the group out for DeviceType and fills the boxes whose values the reply brought.
-  void ShowSnapshot(bool ft12);
-  // The stored value of a quantity, k-th in the type's FT1.2 list, when the reply holds it.
-  std::optional<float> StoredValue(bool ft12, int k, serial::Quantity quantity) const;
+  // Lays the group out for DeviceType and fills its boxes: a value the read did not bring
+  // leaves its box empty, so no box keeps a value of another snapshot.
+  void ShowSnapshot(const Snapshot& snapshot);
 
   shell::TFormMain& main_;
   char decimalSeparator_;

@@ -14,9 +14,6 @@ namespace dialogs {
 
 namespace {
 
-constexpr uint16_t ObjectFirstAdcChannel = 131;  // Ia, Ib, Ic, Ua, Ub, Uc, Vref follow
-constexpr int SampleOffset = 12;
-
 // The model's texts are UTF-8; a path made from char8_t opens the file by its Unicode name
 // on Windows as well.
 std::filesystem::path Utf8Path(const std::string& name) {
@@ -94,7 +91,7 @@ void TFormReadADC::ButtonOKClick() {
 }
 
 int TFormReadADC::ReadSeries(std::ostream& file, int count) {
-  const auto object = uint16_t(ObjectFirstAdcChannel + RadioGroup1.ItemIndex());
+  const auto object = uint16_t(ft12::ObjectFirstAdcChannel + RadioGroup1.ItemIndex());
   int missing = 0;
   WithPortOpen(main_.Link(), [&] {
     for (int i = 0; i < count; ++i) {
@@ -115,10 +112,10 @@ int TFormReadADC::ReadSeries(std::ostream& file, int count) {
 
 std::optional<uint16_t> TFormReadADC::ReadSample(uint16_t object) {
   serial::Exchange& link = main_.Link();
-  ft12::ParameterRead(link.State(), link.Address(), object);
-  ft12::Ft12RoundTrip(link);
-  if (!ft12::Brought(link.State(), SampleOffset, 2)) return std::nullopt;
-  return ft12::DecodeUint16(link.State(), SampleOffset);
+  const uint8_t address = link.Address();
+  link.State().TxLength = ft12::ParameterRead(link.State().TxBuffer, address, object);
+  const auto value = ft12::ParameterReply(ft12::Ft12RoundTrip(link), address, object);
+  return value ? ft12::Uint16At(*value, 0) : std::nullopt;
 }
 
 void TFormReadADC::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }

@@ -9,7 +9,7 @@
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "modbus/ModbusLink.h"
-#include "modbus/ModbusRegisters.h"
+#include "modbus/ModbusMessages.h"
 #include "platform/NumberParse.h"
 
 namespace dialogs {
@@ -20,18 +20,6 @@ namespace {
 
 constexpr int SettlePauseMs = 200;
 constexpr int BaudCodeOfFirstItem = 4;  // "1200"; the items follow in the order of the codes
-
-// FT1.2 parameter objects of the link settings.
-constexpr uint16_t Ft12ObjectAddress = 151;
-constexpr uint16_t Ft12ObjectBaudCode = 152;
-constexpr uint16_t Ft12ObjectProtocol = 153;
-
-// The FT1.2 parameter object of a ratio or setpoint: Fmin .. Qmax are objects 51 .. 60.
-uint16_t Ft12Object(Quantity quantity) {
-  if (quantity == Quantity::Kt) return 71;
-  if (quantity == Quantity::Kn) return 72;
-  return uint16_t(51 + int(quantity) - int(Quantity::Fmin));
-}
 
 // The rows a type shows, the suffixes of its setpoint labels and what its first pair of
 // setpoints is; the second pair (type K only) is Qmin and Qmax.
@@ -112,30 +100,30 @@ class Ft12SettingsWriter final : public SettingsWriter {
  public:
   using SettingsWriter::SettingsWriter;
   void Protocol(uint8_t index) override {
-    Send(Ft12ObjectProtocol, std::array{index});
+    Send(ft12::ObjectProtocol, std::array{index});
     AwaitReply();
     FollowProtocol(index);
   }
   void Address(uint8_t address) override {
-    Send(Ft12ObjectAddress, std::array{address});
+    Send(ft12::ObjectAddress, std::array{address});
     AwaitReply();
     FollowAddress(address);
     link_.OpenPort();
   }
   // The instrument answers at its new baud rate, so no reply is awaited.
   void BaudRate(int itemIndex) override {
-    Send(Ft12ObjectBaudCode, std::array{uint8_t(itemIndex + BaudCodeOfFirstItem)});
+    Send(ft12::ObjectBaudCode, std::array{uint8_t(itemIndex + BaudCodeOfFirstItem)});
     FollowBaudRate(itemIndex);
     link_.Sleep(SettlePauseMs);
   }
   void Single(Quantity quantity, float value) override {
-    Send(Ft12Object(quantity), ft12::EncodeSingle(value));
+    Send(ft12::ParameterObject(quantity), ft12::EncodeSingle(value));
     AwaitReply();
   }
 
  private:
   void Send(uint16_t object, std::span<const uint8_t> value) {
-    ft12::ParameterWrite(State(), link_.Address(), object, value);
+    State().TxLength = ft12::ParameterWrite(State().TxBuffer, link_.Address(), object, value);
     ft12::Ft12Send(link_);
   }
   void AwaitReply() {
@@ -167,14 +155,14 @@ class ModbusSettingsWriter final : public SettingsWriter {
     AwaitReply();
   }
   void Single(Quantity quantity, float value) override {
-    modbus::FloatWrite(State(), link_.Address(), modbus::QuantityRegister(quantity), value);
+    State().TxLength = modbus::FloatWrite(State().TxBuffer, link_.Address(), modbus::QuantityRegister(quantity), value);
     modbus::ModbusSend(link_);
     AwaitReply();
   }
 
  private:
   void SendObject(uint16_t object, uint8_t value) {
-    modbus::ObjectWrite(State(), link_.Address(), object, std::array{value});
+    State().TxLength = modbus::ObjectWrite(State().TxBuffer, link_.Address(), object, std::array{value});
     modbus::ModbusSend(link_);
   }
   void AwaitReply() {

@@ -7,7 +7,7 @@
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "modbus/ModbusLink.h"
-#include "modbus/ModbusRegisters.h"
+#include "modbus/ModbusMessages.h"
 #include "platform/CodePage.h"
 
 namespace dialogs {
@@ -77,13 +77,13 @@ void TFormUserText::WriteText(const std::array<uint8_t, UserTextLength>& text) {
   serial::Exchange& link = main_.Link();
   serial::MainState& state = link.State();
   if (link.ProtocolIsFt12()) {
-    ft12::ParameterWrite(state, link.Address(), ft12::ObjectUserText, text);
+    state.TxLength = ft12::ParameterWrite(state.TxBuffer, link.Address(), ft12::ObjectUserText, text);
     ft12::Ft12Send(link);
     link.Sleep(SettlePauseMs);
     link.WaitReply();
     ft12::Ft12Receive(link);
   } else {
-    modbus::ObjectWrite(state, link.Address(), modbus::ObjectUserText, text);
+    state.TxLength = modbus::ObjectWrite(state.TxBuffer, link.Address(), modbus::ObjectUserText, text);
     modbus::ModbusRoundTrip(link, SettlePauseMs);
   }
 }

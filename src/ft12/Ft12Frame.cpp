@@ -38,10 +38,11 @@ void Ft12Send(serial::Exchange& exchange) { exchange.Transmit(Ft12CompleteFrame)
 
 void Ft12Receive(serial::Exchange& exchange) { exchange.Receive(nullptr); }
 
-void Ft12RoundTrip(serial::Exchange& exchange) {
+std::span<const uint8_t> Ft12RoundTrip(serial::Exchange& exchange) {
   Ft12Send(exchange);
   exchange.WaitReply();
   Ft12Receive(exchange);
+  return exchange.Reply();
 }
 
 }  // namespace ft12

@@ -5,20 +5,14 @@
 
 namespace ft12 {
 
-namespace {
-
-constexpr int OffsetVersion = OffsetValue;
-constexpr int OffsetTypeCode = OffsetValue + 1;
-
-}  // namespace
-
 bool Ft12IdentifyRequest(serial::Exchange& exchange, uint8_t address) {
   serial::MainState& state = exchange.State();
-  ParameterRead(state, address, ObjectIdentification);
-  Ft12RoundTrip(exchange);
-  if (!Brought(state, OffsetVersion, 2)) return false;
-  state.DeviceVersion = state.RxBuffer[OffsetVersion];
-  state.DeviceType = state.RxBuffer[OffsetTypeCode];
+  state.TxLength = ParameterRead(state.TxBuffer, address, ObjectIdentification);
+  const auto value = ParameterReply(Ft12RoundTrip(exchange), address, ObjectIdentification);
+  const auto versionAndType = value ? BytesAt<2>(*value, 0) : std::nullopt;
+  if (!versionAndType) return false;
+  state.DeviceVersion = (*versionAndType)[0];
+  state.DeviceType = (*versionAndType)[1];
   return true;
 }
 

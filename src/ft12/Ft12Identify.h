@@ -9,9 +9,9 @@
 namespace ft12 {
 
 // Sends the request to the address (link and common address) and reads the reply.
-// DeviceVersion and DeviceType are set only from a reply that brought bytes 12 and 13;
-// nothing else of it is judged (frame bytes, checksum, addresses, type, cause). True when
-// it brought them; otherwise both keep their values. FcbState is left as it is.
+// DeviceVersion and DeviceType are set only from a sound parameter reply of object 122
+// from that address that holds both bytes; true then. Otherwise both keep their values.
+// FcbState is left as it is.
 bool Ft12IdentifyRequest(serial::Exchange& exchange, uint8_t address);
 
 }  // namespace ft12

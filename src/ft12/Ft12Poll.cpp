@@ -1,5 +1,6 @@
 #include "ft12/Ft12Poll.h"
 
+#include <optional>
 #include <span>
 
 #include "ft12/Ft12Frame.h"
@@ -20,9 +21,6 @@ enum PollSteps : int32_t {
   StepClock
 };
 
-constexpr int Class2FirstValue = OffsetValue;
-constexpr int Class2Stride = 10;
-constexpr int SingleLength = 4;
 constexpr int Class2DataFrames = 2;
 constexpr int Class2RequestsAfterInterrogation = 3;
 constexpr int32_t SkippedPowerFactorIndex = 14;  // object 16 in the step 4 lists of K, P and T
@@ -85,9 +83,13 @@ TypeLists ListsFor(uint8_t type) {
   }
 }
 
-void SendFixed(serial::Exchange& exchange, uint8_t control) {
-  FixedFrame(exchange.State(), control, exchange.Address());
-  Ft12RoundTrip(exchange);
+std::span<const uint8_t> SendFixed(serial::Exchange& exchange, uint8_t control, uint8_t address) {
+  exchange.State().TxLength = FixedFrame(exchange.State().TxBuffer, control, address);
+  return Ft12RoundTrip(exchange);
+}
+
+std::span<const uint8_t> SendFixed(serial::Exchange& exchange, uint8_t control) {
+  return SendFixed(exchange, control, exchange.Address());
 }
 
 void EnterStep(serial::MainState& state, int32_t step) {
@@ -95,18 +97,16 @@ void EnterStep(serial::MainState& state, int32_t step) {
   state.PollIndex = 0;
 }
 
-// A data frame brought by this reply: fresh bytes that start as a variable-length frame.
-bool FreshDataFrame(const serial::MainState& state) { return state.RxCount > 0 && state.RxBuffer[0] == VariableStart; }
-
-void ShowClass2Values(const serial::MainState& state, serial::Panel& panel) {
+void ShowClass2Values(const serial::MainState& state, const std::optional<Asdu>& data, serial::Panel& panel) {
+  if (!data) return;
   std::span<const Quantity> values = ListsFor(state.DeviceType).Class2;
   // An instrument of version 0 has no power factor, the last value of the frame.
   if (state.DeviceVersion == 0 && !values.empty() && values.back() == Quantity::K)
     values = values.first(values.size() - 1);
   for (size_t k = 0; k < values.size(); ++k) {
-    const int offset = Class2FirstValue + Class2Stride * int(k);
-    if (!Brought(state, offset, SingleLength)) return;
-    panel.ShowQuantity(values[k], DecodeSingle(state, offset));
+    const auto value = Class2Value(*data, k);
+    if (!value) return;
+    panel.ShowQuantity(values[k], *value);
   }
 }
 
@@ -127,13 +127,13 @@ bool EndsMeasuredValues(const serial::MainState& state, uint16_t object) {
   }
 }
 
-void ShowParameter(const serial::MainState& state, serial::Panel& panel, uint16_t object) {
+void ShowParameter(uint8_t deviceType, std::span<const uint8_t> value, serial::Panel& panel, uint16_t object) {
   if (object == ObjectStatus) {
-    if (Brought(state, OffsetValue, 2)) panel.ShowStatus(DecodeUint16(state, OffsetValue));
+    if (const auto status = Uint16At(value, 0)) panel.ShowStatus(*status);
   } else if (object == ObjectUserText) {
-    if (Brought(state, OffsetValue, UserTextLength)) panel.ShowUserText(DecodeUserText(state, OffsetValue));
-  } else if (const auto quantity = ObjectQuantity(state.DeviceType, object)) {
-    if (Brought(state, OffsetValue, SingleLength)) panel.ShowQuantity(*quantity, DecodeSingle(state, OffsetValue));
+    if (const auto text = BytesAt<UserTextLength>(value, 0)) panel.ShowUserText(*text);
+  } else if (const auto quantity = ObjectQuantity(deviceType, object)) {
+    if (const auto single = SingleAt(value, 0)) panel.ShowQuantity(*quantity, *single);
   }
 }
 
@@ -153,9 +153,12 @@ void PollClass2Data(serial::Exchange& exchange, serial::Panel& panel) {
   serial::MainState& state = exchange.State();
   int count = 0;
   while (true) {
-    SendFixed(exchange, Class2Request);
-    if (FreshDataFrame(state)) {
-      ShowClass2Values(state, panel);
+    const uint8_t address = exchange.Address();
+    const std::span<const uint8_t> reply = SendFixed(exchange, Class2Request, address);
+    // Any reply that begins as a data frame counts; its values are shown only when it is
+    // sound class 2 data from the instrument.
+    if (BeginsVariableFrame(reply)) {
+      ShowClass2Values(state, Class2Data(reply, address), panel);
       ++count;
       exchange.ProcessMessages();
     }
@@ -169,7 +172,7 @@ void PollClass2Data(serial::Exchange& exchange, serial::Panel& panel) {
 }
 
 void PollInterrogation(serial::Exchange& exchange) {
-  Interrogation(exchange.State(), exchange.Address());
+  exchange.State().TxLength = Interrogation(exchange.State().TxBuffer, exchange.Address());
   Ft12RoundTrip(exchange);
   for (int i = 0; i < Class2RequestsAfterInterrogation; ++i) SendFixed(exchange, Class2Request);
   EnterStep(exchange.State(), StepMeasuredValue);
@@ -186,11 +189,10 @@ void PollMeasuredValue(serial::Exchange& exchange, serial::Panel& panel) {
   if (pastEnd || EndsMeasuredValues(state, object)) EnterStep(state, StepParameter);
 
   const uint8_t address = exchange.Address();
-  ObjectRead(state, address, object);
-  Ft12RoundTrip(exchange);
-  if (!MeasuredValueReply(state, address, object)) return;
-  if (const auto quantity = ObjectQuantity(state.DeviceType, object))
-    panel.ShowQuantity(*quantity, DecodeSingle(state, OffsetValue));
+  state.TxLength = ObjectRead(state.TxBuffer, address, object);
+  const auto value = MeasuredValueReply(Ft12RoundTrip(exchange), address, object);
+  const auto quantity = ObjectQuantity(state.DeviceType, object);
+  if (value && quantity) panel.ShowQuantity(*quantity, *value);
 }
 
 void PollParameter(serial::Exchange& exchange, serial::Panel& panel) {
@@ -205,17 +207,17 @@ void PollParameter(serial::Exchange& exchange, serial::Panel& panel) {
   if (object == ObjectUserText) EnterStep(state, StepClock);
 
   const uint8_t address = exchange.Address();
-  ParameterRead(state, address, object);
-  Ft12RoundTrip(exchange);
-  if (ParameterReply(state, address, object)) ShowParameter(state, panel, object);
+  state.TxLength = ParameterRead(state.TxBuffer, address, object);
+  if (const auto value = ParameterReply(Ft12RoundTrip(exchange), address, object))
+    ShowParameter(state.DeviceType, *value, panel, object);
 }
 
 void PollClock(serial::Exchange& exchange, serial::Panel& panel) {
   serial::MainState& state = exchange.State();
-  ClockSync(state, exchange.Address(), exchange.App().Clock().Local());
+  state.TxLength = ClockSync(state.TxBuffer, exchange.Address(), exchange.App().Clock().Local());
   Ft12RoundTrip(exchange);
-  SendFixed(exchange, Class1Request);
-  if (Brought(state, OffsetValue, TimeLength)) panel.ShowDeviceClock(DecodeTime(state, OffsetValue));
+  const uint8_t address = exchange.Address();
+  if (const auto time = ClockReply(SendFixed(exchange, Class1Request, address), address)) panel.ShowDeviceClock(*time);
   EnterStep(state, StepLinkStart);
   ++state.PollPasses;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace serial {
 
@@ -17,22 +18,14 @@ PortTiming TimingForBaud(int baud) { return {RoundHalfEven(12000.0 / baud), Roun
 
 int TransmitPauseMs(int txLength, int baud) { return RoundHalfEven(txLength * 16000.0 / baud); }
 
-Exchange::Exchange(MainState& state, LinkControls controls, platform::PortOpener& opener, TraceFile& trace,
-                   ui::Application& app)
-    : state_(state), controls_(controls), opener_(opener), trace_(trace), app_(app) {
-  controls_.Timer1.OnTimer = [this] { Timer1Timer(); };
-}
-
-int Exchange::SelectedBaud() const {
-  const std::string& text = controls_.ComboBoxBaudRate.Text();
-  const int baud = text.empty() ? 0 : std::atoi(text.c_str());
-  return baud > 0 ? baud : 19200;
+Exchange::Exchange(MainState& state, MainWindow& window, ui::Timer& timer1, platform::PortOpener& opener,
+                   TraceFile& trace, ui::Application& app)
+    : state_(state), window_(window), timer1_(timer1), opener_(opener), trace_(trace), app_(app) {
+  timer1_.OnTimer = [this] { Timer1Timer(); };
 }
 
 bool Exchange::OpenPort() {
-  const int index = controls_.ComboBoxNumCom.ItemIndex();
-  if (index < 0) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  const std::string name = controls_.ComboBoxNumCom.Items()[size_t(index)];
+  const std::string name = window_.PortName();
   if (state_.PortOpen) return true;
   state_.PortHandle = opener_.Open(name);
   if (!state_.PortHandle) throw std::runtime_error("Ошибка подключения к СОМ-порту");
@@ -41,7 +34,7 @@ bool Exchange::OpenPort() {
   state_.PortHandle->SetLine({baud, 8, ft12 ? platform::Parity::Even : platform::Parity::None, ft12 ? 1 : 2});
   const PortTiming timing = TimingForBaud(baud);
   state_.PortHandle->SetTimeouts({1, timing.TotalMultiplierMs, 1, timing.TotalMultiplierMs, 100});
-  controls_.Timer1.SetInterval(timing.Timer1IntervalMs);
+  timer1_.SetInterval(timing.Timer1IntervalMs);
   state_.PortOpen = true;
   return true;
 }
@@ -50,7 +43,7 @@ void Exchange::ClosePort() {
   if (!state_.PortOpen) return;
   state_.PortOpen = false;
   state_.PortHandle.reset();
-  controls_.SpeedButtonStop.SetDown(true);
+  window_.PortClosed();
 }
 
 void Exchange::StopExchange() {
@@ -71,20 +64,20 @@ void Exchange::Transmit(const std::function<void(MainState&)>& protocolStep) {
 
 void Exchange::WaitReply() {
   state_.RxCount = 0;
-  controls_.Timer1.SetEnabled(true);
-  while (controls_.Timer1.Enabled()) app_.HandleMessage();
+  timer1_.SetEnabled(true);
+  while (timer1_.Enabled()) app_.HandleMessage();
 }
 
 void Exchange::Timer1Timer() {
   if (!state_.PortOpen) {
     // An exchange interrupted by a handler that closed the port sees no reply.
     state_.RxCount = 0;
-    controls_.Timer1.SetEnabled(false);
+    timer1_.SetEnabled(false);
     return;
   }
   const auto q = uint16_t(state_.PortHandle->BytesWaiting());
   if (q == state_.RxCount)
-    controls_.Timer1.SetEnabled(false);
+    timer1_.SetEnabled(false);
   else
     state_.RxCount = q;
 }
@@ -98,9 +91,7 @@ void Exchange::Receive(const std::function<void(MainState&, int read)>& protocol
   if (protocolStep) protocolStep(state_, read);
   trace_.ReceivedLine(state_.RxBuffer.data(), std::max(read, 0));
   if (state_.RxCount == 0) ++state_.EmptyReplies;
-  ui::ProgressBar& bar = controls_.ProgressBar1;
-  if (state_.RxCount != 0) bar.SetPosition(bar.Position() + 1);
-  if (bar.Position() == bar.Max) bar.SetPosition(0);
+  if (state_.RxCount != 0) window_.ReplyCame();
 }
 
 }  // namespace serial

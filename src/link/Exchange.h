@@ -6,28 +6,17 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <span>
 
 #include "link/MainState.h"
+#include "link/MainWindow.h"
 #include "link/TraceFile.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "ui/Application.h"
-#include "ui/Controls.h"
 #include "ui/Timer.h"
 
 namespace serial {
-
-// The few controls of the main window that the engine reads and moves.
-struct LinkControls {
-  ui::ComboBox& ComboBoxNumCom;
-  ui::ComboBox& ComboBoxBaudRate;
-  ui::ComboBox& ComboBoxProtocol;
-  ui::SpinEdit& SpinEditAdr;
-  ui::Timer& Timer1;
-  ui::ProgressBar& ProgressBar1;
-  ui::SpeedButton& SpeedButtonStop;
-};
 
 // Port time-outs and reply timer period for a baud rate.
 struct PortTiming {
@@ -40,17 +29,17 @@ int TransmitPauseMs(int txLength, int baud);
 
 class Exchange {
  public:
-  Exchange(MainState& state, LinkControls controls, platform::PortOpener& opener, TraceFile& trace,
+  // Timer1 is the main window's reply timer.
+  Exchange(MainState& state, MainWindow& window, ui::Timer& timer1, platform::PortOpener& opener, TraceFile& trace,
            ui::Application& app);
 
   MainState& State() { return state_; }
-  LinkControls& Controls() { return controls_; }
   ui::Application& App() { return app_; }
 
   // The main window's selectors as the exchange reads them.
-  bool ProtocolIsFt12() const { return controls_.ComboBoxProtocol.ItemIndex() == 0; }
-  int SelectedBaud() const;
-  uint8_t Address() const { return uint8_t(controls_.SpinEditAdr.Value()); }
+  bool ProtocolIsFt12() const { return window_.ProtocolIsFt12(); }
+  int SelectedBaud() const { return window_.BaudRate(); }
+  uint8_t Address() const { return window_.Address(); }
 
   // Opens the selected port with the line settings of the selected protocol; true, or
   // throws when no port is selected or the port cannot be opened. Returns at once when open.
@@ -69,6 +58,8 @@ class Exchange {
   // step gets the count read and may change RxCount; the trace line; EmptyReplies counts a
   // receive that ends with RxCount 0; the progress bar.
   void Receive(const std::function<void(MainState&, int read)>& protocolStep);
+  // After a receive: exactly the bytes the reply of this exchange brought, in RxBuffer.
+  std::span<const uint8_t> Reply() const { return std::span(state_.RxBuffer).first(state_.RxCount); }
 
   // The fixed waits some callers make, on the program's clock, without processing messages.
   void Sleep(int ms) { app_.Clock().SleepMs(ms); }
@@ -76,7 +67,8 @@ class Exchange {
 
  private:
   MainState& state_;
-  LinkControls controls_;
+  MainWindow& window_;
+  ui::Timer& timer1_;
   platform::PortOpener& opener_;
   TraceFile& trace_;
   ui::Application& app_;

@@ -9,8 +9,8 @@
 namespace modbus {
 
 // Sends the request to the address and waits for the reply. DeviceType and DeviceVersion
-// are set only from a reply with a good CRC that holds the identification word before
-// its CRC; otherwise they keep their values. True when that type code is a known one.
+// are set only from the reply to this read (good CRC, the address, the function, the byte
+// count); otherwise they keep their values. True when that type code is a known one.
 bool ModbusIdentifyRequest(serial::Exchange& exchange, uint8_t address);
 
 }  // namespace modbus

@@ -14,11 +14,12 @@ void ModbusReceive(serial::Exchange& exchange) {
   });
 }
 
-void ModbusRoundTrip(serial::Exchange& exchange, int pauseMs) {
+std::span<const uint8_t> ModbusRoundTrip(serial::Exchange& exchange, int pauseMs) {
   ModbusSend(exchange);
   if (pauseMs != 0) exchange.Sleep(pauseMs);
   exchange.WaitReply();
   ModbusReceive(exchange);
+  return exchange.Reply();
 }
 
 }  // namespace modbus

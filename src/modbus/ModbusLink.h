@@ -2,6 +2,9 @@
 // and one request-reply round trip as every Modbus caller performs it.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "link/Exchange.h"
 
 namespace modbus {
@@ -10,7 +13,8 @@ namespace modbus {
 void ModbusSend(serial::Exchange& exchange);
 // The common receive; RxCount is then the frame length when the CRC is good, else 0.
 void ModbusReceive(serial::Exchange& exchange);
-// ModbusSend, a fixed pause when pauseMs is not 0, WaitReply, ModbusReceive.
-void ModbusRoundTrip(serial::Exchange& exchange, int pauseMs = 0);
+// ModbusSend, a fixed pause when pauseMs is not 0, WaitReply, ModbusReceive; the bytes the
+// reply brought (none when its CRC failed).
+std::span<const uint8_t> ModbusRoundTrip(serial::Exchange& exchange, int pauseMs = 0);
 
 }  // namespace modbus

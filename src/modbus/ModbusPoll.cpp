@@ -1,11 +1,11 @@
 #include "modbus/ModbusPoll.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
 #include <vector>
 
 #include "modbus/ModbusLink.h"
-#include "modbus/ModbusRegisters.h"
+#include "modbus/ModbusMessages.h"
 
 namespace modbus {
 
@@ -23,8 +23,6 @@ constexpr uint16_t SetpointsCount = 20;
 constexpr uint16_t RepeatCount = 2;  // one float
 
 constexpr int UserTextPauseMs = 200;
-// Address, function, three header bytes, the text, the CRC.
-constexpr int UserTextReplyLength = ObjectReplyDataOffset + UserTextLength + 2;
 
 // What a device type takes from each block, and the start registers of its repeated reads.
 struct TypePoll {
@@ -61,24 +59,18 @@ const TypePoll& PollFor(uint8_t type) {
   return it == TypePolls.end() ? unknown : *it;
 }
 
-// True when this exchange brought a whole 0x04 reply with a good CRC and the byte count
-// of the request, so every register value read from it stands before its CRC.
-bool ReplyHoldsRegisters(const serial::MainState& state, uint16_t count) {
-  const int byteCount = 2 * count;
-  return state.RxCount >= 5 + byteCount && state.RxBuffer[1] == FunctionReadInputRegisters &&
-         state.RxBuffer[2] == byteCount;
+// Reads the registers from the address in the main window's box; the block of the reply
+// to this read, if one came.
+std::optional<RegisterBlock> ReadRegisters(serial::Exchange& exchange, uint16_t start, uint16_t count) {
+  serial::MainState& state = exchange.State();
+  const RegisterRead read{exchange.Address(), start, count};
+  state.TxLength = ReadInputRegisters(state.TxBuffer, read);
+  return InputRegistersReply(ModbusRoundTrip(exchange), read);
 }
 
-bool ReadRegisters(serial::Exchange& exchange, uint16_t start, uint16_t count) {
-  ReadInputRegisters(exchange.State(), exchange.Address(), start, count);
-  ModbusRoundTrip(exchange);
-  return ReplyHoldsRegisters(exchange.State(), count);
-}
-
-void ShowFloats(serial::Panel& panel, const serial::MainState& state, uint16_t start,
-                const std::vector<Quantity>& list) {
+void ShowFloats(serial::Panel& panel, const RegisterBlock& block, const std::vector<Quantity>& list) {
   for (const Quantity q : list)
-    panel.ShowQuantity(q, DecodeFloat(state.RxBuffer.data(), ReplyOffset(start, QuantityRegister(q))));
+    if (const auto value = block.Float(QuantityRegister(q))) panel.ShowQuantity(q, *value);
 }
 
 }  // namespace
@@ -94,26 +86,23 @@ void ModbusPollCycle(serial::Exchange& exchange, serial::Panel& panel) {
 }
 
 void ModbusPollMeasurements(serial::Exchange& exchange, serial::Panel& panel) {
-  const serial::MainState& state = exchange.State();
-  const TypePoll& poll = PollFor(state.DeviceType);
-  if (ReadRegisters(exchange, MeasurementsStart, MeasurementsCount)) {
-    panel.ShowStatus(DecodeStatus(state.RxBuffer.data(), ReplyOffset(MeasurementsStart, RegisterStatus)));
-    ShowFloats(panel, state, MeasurementsStart, poll.Measurements);
+  const TypePoll& poll = PollFor(exchange.State().DeviceType);
+  if (const auto block = ReadRegisters(exchange, MeasurementsStart, MeasurementsCount)) {
+    if (const auto status = block->Status(RegisterStatus)) panel.ShowStatus(*status);
+    ShowFloats(panel, *block, poll.Measurements);
   }
-  if (ReadRegisters(exchange, RatiosStart, RatiosCount)) ShowFloats(panel, state, RatiosStart, poll.Ratios);
-  if (ReadRegisters(exchange, SetpointsStart, SetpointsCount)) ShowFloats(panel, state, SetpointsStart, poll.Setpoints);
+  if (const auto block = ReadRegisters(exchange, RatiosStart, RatiosCount)) ShowFloats(panel, *block, poll.Ratios);
+  if (const auto block = ReadRegisters(exchange, SetpointsStart, SetpointsCount))
+    ShowFloats(panel, *block, poll.Setpoints);
   ReadRegisters(exchange, RegisterStatus, 1);
   for (const uint16_t start : poll.Repeats) ReadRegisters(exchange, start, RepeatCount);
 }
 
 void ModbusPollUserText(serial::Exchange& exchange, serial::Panel& panel) {
   serial::MainState& state = exchange.State();
-  ModbusObjectRead(state, exchange.Address(), ObjectUserText);
-  ModbusRoundTrip(exchange, UserTextPauseMs);
-  if (state.RxCount < UserTextReplyLength) return;
-  std::array<uint8_t, UserTextLength> text;
-  std::copy_n(state.RxBuffer.begin() + ObjectReplyDataOffset, UserTextLength, text.begin());
-  panel.ShowUserText(text);
+  const uint8_t address = exchange.Address();
+  state.TxLength = ModbusObjectRead(state.TxBuffer, address, ObjectUserText);
+  if (const auto text = UserTextReply(ModbusRoundTrip(exchange, UserTextPauseMs), address)) panel.ShowUserText(*text);
 }
 
 }  // namespace modbus

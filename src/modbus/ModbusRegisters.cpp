@@ -80,6 +80,11 @@ uint16_t QuantityRegister(Quantity quantity) {
   throw std::invalid_argument("unknown quantity");
 }
 
+uint16_t SnapshotRegister(Quantity quantity) {
+  constexpr uint16_t SnapshotRegisterShift = 50;
+  return uint16_t(QuantityRegister(quantity) + SnapshotRegisterShift);
+}
+
 float DecodeFloat(const uint8_t* frame, int offset) {
   const uint8_t* b = frame + offset;
   return std::bit_cast<float>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
@@ -108,69 +113,6 @@ std::optional<uint8_t> BaudCode(int baud) {
   for (size_t k = 0; k < rates.size(); ++k)
     if (rates[k] == baud) return uint8_t(k + 4);
   return std::nullopt;
-}
-
-void ReadInputRegisters(serial::MainState& state, uint8_t address, uint16_t start, uint16_t count) {
-  auto& tx = state.TxBuffer;
-  tx[0] = address;
-  tx[1] = FunctionReadInputRegisters;
-  tx[2] = High(start);
-  tx[3] = Low(start);
-  tx[4] = High(count);
-  tx[5] = Low(count);
-  state.TxLength = 8;
-}
-
-void FloatWrite(serial::MainState& state, uint8_t address, uint16_t reg, float value) {
-  auto& tx = state.TxBuffer;
-  tx[0] = address;
-  tx[1] = FunctionWriteMultipleRegisters;
-  tx[2] = High(reg);
-  tx[3] = Low(reg);
-  tx[4] = 0x00;  // register count 2
-  tx[5] = 0x02;
-  tx[6] = 0x04;  // byte count
-  EncodeFloat(tx.data(), 7, value);
-  state.TxLength = 13;
-}
-
-void ObjectWrite(serial::MainState& state, uint8_t address, uint16_t object, std::span<const uint8_t> bytes) {
-  auto& tx = state.TxBuffer;
-  if (bytes.size() + 12 > tx.size()) throw std::length_error("object data too long for one frame");
-  const auto n = uint8_t(bytes.size());
-  tx[0] = address;
-  tx[1] = FunctionObjectWrite;
-  tx[2] = n;
-  tx[3] = tx[4] = tx[5] = tx[6] = 0x00;
-  tx[7] = Low(object);
-  tx[8] = High(object);
-  tx[9] = n;
-  std::copy(bytes.begin(), bytes.end(), tx.begin() + 10);
-  state.TxLength = uint16_t(12 + n);
-}
-
-void ModbusObjectRead(serial::MainState& state, uint8_t address, uint16_t object) {
-  auto& tx = state.TxBuffer;
-  tx[0] = address;
-  tx[1] = FunctionObjectRead;
-  tx[2] = tx[3] = tx[4] = tx[5] = tx[6] = 0x00;
-  tx[7] = Low(object);
-  tx[8] = High(object);
-  tx[9] = 0x00;
-  state.TxLength = 12;
-}
-
-void SnapshotCommand(serial::MainState& state, uint16_t number) {
-  auto& tx = state.TxBuffer;
-  tx[0] = BroadcastAddress;
-  tx[1] = FunctionWriteMultipleRegisters;
-  tx[2] = High(RegisterSnapshotNumber);
-  tx[3] = Low(RegisterSnapshotNumber);
-  tx[4] = 0x00;  // register count 1
-  tx[5] = 0x01;
-  tx[6] = 0x02;  // byte count
-  EncodeSnapshotNumber(tx.data(), 7, number);
-  state.TxLength = 11;
 }
 
 }  // namespace modbus

@@ -1,13 +1,11 @@
 // The instrument's Modbus data: input registers read with function 0x04 (written with
-// 0x10), numbered objects read with 0x14 and written with 0x15, the encodings of their
-// contents, and the request frames that address them. Pure: no I/O.
+// 0x10), numbered objects read with 0x14 and written with 0x15, and the encodings of their
+// contents. Pure: no I/O.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <span>
 
-#include "link/MainState.h"
 #include "link/Panel.h"
 
 namespace modbus {
@@ -23,7 +21,8 @@ inline constexpr uint8_t BroadcastAddress = 0;
 // Registers and register blocks.
 inline constexpr uint16_t RegisterIdentification = 10;
 inline constexpr uint16_t RegisterStatus = 11;
-inline constexpr uint16_t RegisterSnapshotNumber = 61;
+inline constexpr uint16_t RegisterSnapshotNumber = 61;  // then the stored values
+inline constexpr uint16_t SnapshotRegisterCount = 33;
 inline constexpr uint16_t RegisterKt = 100;
 inline constexpr uint16_t RegisterKn = 102;
 
@@ -38,6 +37,9 @@ inline constexpr int ObjectReplyDataOffset = 5;
 
 // The input register holding a quantity's float (its first of two registers).
 uint16_t QuantityRegister(serial::Quantity quantity);
+// The register of a measured quantity's stored value in the snapshot: laid out like the
+// live registers 12 to 43, 50 registers further on.
+uint16_t SnapshotRegister(serial::Quantity quantity);
 // Frame offset of register r's data in a 0x04 reply to a read that started at register s.
 constexpr int ReplyOffset(uint16_t start, uint16_t r) { return 3 + 2 * (r - start); }
 
@@ -59,15 +61,5 @@ void EncodeSnapshotNumber(uint8_t* frame, int offset, uint16_t number);
 
 // Object 2: the baud code of a baud rate of the list 1200 .. 115200; none for another rate.
 std::optional<uint8_t> BaudCode(int baud);
-
-// Request builders: they write the frame into TxBuffer without its CRC (ModbusSend adds
-// it) and set TxLength to the full length.
-void ReadInputRegisters(serial::MainState& state, uint8_t address, uint16_t start, uint16_t count);
-void FloatWrite(serial::MainState& state, uint8_t address, uint16_t reg, float value);
-// Throws std::length_error when the data would not fit in TxBuffer.
-void ObjectWrite(serial::MainState& state, uint8_t address, uint16_t object, std::span<const uint8_t> bytes);
-void ModbusObjectRead(serial::MainState& state, uint8_t address, uint16_t object);
-// Write of the snapshot number into register 61, always to the broadcast address.
-void SnapshotCommand(serial::MainState& state, uint16_t number);
 
 }  // namespace modbus

@@ -18,10 +18,8 @@ TFormMain::TFormMain(ui::Application& app, MainServices services)
       Timer1(app),
       services_(std::move(services)),
       trace_(app.Clock()),
-      exchange_(
-          services_.State,
-          {ComboBoxNumCom, ComboBoxBaudRate, ComboBoxProtocol, SpinEditAdr, Timer1, ProgressBar1, SpeedButtonStop},
-          services_.Opener, trace_, app),
+      window_({ComboBoxNumCom, ComboBoxBaudRate, ComboBoxProtocol, SpinEditAdr, ProgressBar1, SpeedButtonStop}),
+      exchange_(services_.State, window_, Timer1, services_.Opener, trace_, app),
       panel_(PanelBoxes{EditUa,   EditUb,   EditUc,   EditIa,     EditIb,       EditIc,   EditPa,  EditPb, EditPc,
                         EditP,    EditQa,   EditQb,   EditQc,     EditQ,        EditK,    EditKn,  EditKt, EditMin1,
                         EditMax1, EditMin2, EditMax2, EditStatus, EditUserText, EditDate, EditTime},

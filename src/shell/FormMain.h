@@ -12,6 +12,7 @@
 #include "link/TraceFile.h"
 #include "platform/PortList.h"
 #include "platform/SerialPort.h"
+#include "shell/MainWindowLink.h"
 #include "shell/MeasurementPanel.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -110,6 +111,7 @@ class TFormMain : public ui::Form {
   void SetDialogs(MainDialogs* dialogs) { services_.Dialogs = dialogs; }
   serial::MainState& State() { return services_.State; }
   serial::Exchange& Link() { return exchange_; }
+  serial::MainWindow& Window() { return window_; }
   MeasurementPanel& Panel() { return panel_; }
   serial::TraceFile& Trace() { return trace_; }
   // Every value box of the body, in the window's order.
@@ -141,6 +143,7 @@ class TFormMain : public ui::Form {
 
   MainServices services_;
   serial::TraceFile trace_;
+  MainWindowLink window_;
   serial::Exchange exchange_;
   MeasurementPanel panel_;
 };

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "../unit/support/LinkWindow.h"
 #include "Processes.h"
 #include "PtyBridge.h"
 #include "link/Exchange.h"
@@ -31,12 +32,12 @@
 #include "link/TraceFile.h"
 #include "modbus/ModbusIdentify.h"
 #include "modbus/ModbusLink.h"
+#include "modbus/ModbusMessages.h"
 #include "modbus/ModbusPoll.h"
-#include "modbus/ModbusRegisters.h"
 #include "platform/Clock.h"
 #include "platform/posix/PosixSerialPort.h"
 #include "ui/Application.h"
-#include "ui/Form.h"
+#include "ui/Timer.h"
 #include "ui/headless/HeadlessBackend.h"
 
 namespace {
@@ -277,18 +278,13 @@ class RecordingPanel final : public serial::Panel {
 };
 
 // The program's side of the line: the exchange engine on a real port and the real clock,
-// with the main window's controls set to the port, 19200 baud, MODBUS and address 1.
+// with the main window's selectors at the port, 19200 baud, MODBUS and address 1.
 class ProgramSide {
  public:
   explicit ProgramSide(const std::string& port) {
-    ports.SetItems({port});
-    ports.SetItemIndex(0);
-    baud.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
-    baud.SetItemIndex(4);
-    protocol.SetItems({"FT1.2", "MODBUS"});
-    protocol.SetItemIndex(1);
-    address.MaxValue = 255;
-    address.SetValue(Address);
+    window.Port = port;
+    window.Ft12 = false;
+    window.Adr = Address;
     trace.Create(dir.Path() + "/" + serial::TraceFile::FileName);
     link.OpenPort();
   }
@@ -296,19 +292,13 @@ class ProgramSide {
   platform::RealClock clock;
   ui::HeadlessBackend backend{clock};
   ui::Application app{clock, backend};
-  ui::Form form{app, "FormMain", 696, 397};
-  ui::ComboBox ports{&form, "ComboBoxNumCom", 0, 0, 66, 21};
-  ui::ComboBox baud{&form, "ComboBoxBaudRate", 67, 0, 68, 21};
-  ui::ComboBox protocol{&form, "ComboBoxProtocol", 202, 0, 81, 21};
-  ui::SpinEdit address{&form, "SpinEditAdr", 136, 0, 66, 22};
-  ui::SpeedButton stop{&form, "SpeedButtonStop", 366, 0, 53, 20};
-  ui::ProgressBar progress{&form, "ProgressBar1", 337, 0, 344, 18};
+  testing_support::LinkWindow window;
   ui::Timer timer{app};
   platform::PosixPortOpener opener{clock};
   serial::MainState state;
   e2e::TempDir dir;
   serial::TraceFile trace{clock};
-  serial::Exchange link{state, {ports, baud, protocol, address, timer, progress, stop}, opener, trace, app};
+  serial::Exchange link{state, window, timer, opener, trace, app};
 };
 
 class LibmodbusServer : public ::testing::Test {
@@ -341,7 +331,7 @@ TEST_F(LibmodbusServer, AcceptsTheIdentificationAndThePollsReads) {
   EXPECT_EQ(state.DeviceType, 'P');
   EXPECT_EQ(state.DeviceVersion, 2);
 
-  modbus::ReadInputRegisters(state, Address, 11, 33);
+  state.TxLength = modbus::ReadInputRegisters(state.TxBuffer, {Address, 11, 33});
   modbus::ModbusRoundTrip(program.link);
   ASSERT_EQ(state.RxCount, 5 + 66);
   EXPECT_EQ(state.RxBuffer[1], 0x04);
@@ -365,7 +355,7 @@ TEST_F(LibmodbusServer, TakesTheProgramsFloatWrites) {
   Server server(bridge.PathB(), 10);
   serial::MainState& state = program.state;
   for (const auto& [reg, value] : {std::pair{100, 100.0f}, std::pair{128, -2.5f}}) {
-    modbus::FloatWrite(state, Address, uint16_t(reg), value);
+    state.TxLength = modbus::FloatWrite(state.TxBuffer, Address, uint16_t(reg), value);
     modbus::ModbusRoundTrip(program.link);
     EXPECT_EQ(state.RxCount, 8) << reg << ": the reply repeats start and count";
     EXPECT_EQ(state.RxBuffer[1], 0x10) << reg;
@@ -396,7 +386,7 @@ TEST_F(LibmodbusServer, ExceptionRepliesAreReceivedButNothingIsTakenFromThem) {
   EXPECT_FALSE(panel.UserText.has_value());
 
   const uint8_t newAddress[] = {5};
-  modbus::ObjectWrite(state, Address, modbus::ObjectAddress, newAddress);
+  state.TxLength = modbus::ObjectWrite(state.TxBuffer, Address, modbus::ObjectAddress, newAddress);
   modbus::ModbusRoundTrip(program.link, 200);
   EXPECT_EQ(state.RxCount, 5);
   EXPECT_EQ(exceptionReply(), (std::vector<uint8_t>{0x95, MODBUS_EXCEPTION_ILLEGAL_FUNCTION}));
@@ -414,7 +404,7 @@ TEST_F(LibmodbusServer, AnUnansweredObjectFrameLeavesTheLineInStep) {
   EXPECT_EQ(state.RxCount, 0);
   EXPECT_FALSE(panel.UserText.has_value());
   const std::vector<uint8_t> text(modbus::UserTextLength, ' ');
-  modbus::ObjectWrite(state, Address, modbus::ObjectUserText, text);
+  state.TxLength = modbus::ObjectWrite(state.TxBuffer, Address, modbus::ObjectUserText, text);
   modbus::ModbusRoundTrip(program.link, 200);
   EXPECT_EQ(state.RxCount, 0);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "modbus/ModbusCrc.h"
+#include "sim/Ft12Frames.h"
 
 namespace fuzz {
 
@@ -26,6 +27,12 @@ uint32_t Le32(const uint8_t* b) {
 
 }  // namespace
 
+bool SoundFt12Frame(std::span<const uint8_t> reply) {
+  if (reply.size() < 8 || reply.size() > 255 + 6) return false;
+  return sim::Ft12VariableFrame(reply[4], reply[5], Bytes(reply.begin() + 6, reply.end() - 2)) ==
+         Bytes(reply.begin(), reply.end());
+}
+
 void SetCurrentInput(std::span<const uint8_t> input) { currentInput = input; }
 
 void Fail(const std::string& what, std::span<const uint8_t> reply) {
@@ -36,7 +43,7 @@ void Fail(const std::string& what, std::span<const uint8_t> reply) {
 }
 
 std::span<const uint8_t> Usable(const Bytes& reply, bool modbus) {
-  if (!modbus) return reply;
+  if (!modbus) return SoundFt12Frame(reply) ? std::span<const uint8_t>(reply) : std::span<const uint8_t>{};
   if (!modbus::ModbusCheckCrc(reply.data(), int(reply.size()))) return {};
   return std::span<const uint8_t>(reply).first(reply.size() - 2);
 }

@@ -21,8 +21,11 @@ inline void Require(bool holds, const std::string& what, std::span<const uint8_t
   if (!holds) Fail(what, reply);
 }
 
-// The bytes a value may come from: all of an FT1.2 reply; of a Modbus reply those before
-// a good CRC, and none when the CRC fails.
+// One sound FT1.2 variable-length frame: rebuilt byte for byte from its control field,
+// address and user data.
+bool SoundFt12Frame(std::span<const uint8_t> reply);
+// The bytes a value may come from: all of an FT1.2 reply that is one sound frame; of a
+// Modbus reply those before a good CRC. None from any other reply.
 std::span<const uint8_t> Usable(const Bytes& reply, bool modbus);
 
 bool Contains(std::span<const uint8_t> bytes, std::span<const uint8_t> run);

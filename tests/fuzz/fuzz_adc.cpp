@@ -1,5 +1,5 @@
 // The ADC series with fuzzed replies, one a sample: every line of the memo and the file
-// must be a 16-bit value of the reply of its own exchange.
+// must be a 16-bit value of the reply of its own exchange, a sound frame.
 //   input := channel:u8 address:u8 reply*
 // The series asks for as many samples as there are replies.
 #include <fstream>
@@ -31,8 +31,8 @@ class SampleCheck {
       const bool number =
           !line.empty() && line.size() <= 5 && line.find_first_not_of("0123456789") == std::string::npos;
       fuzz::Require(number && std::stoi(line) <= 0xFFFF, "sample \"" + line + "\" is no 16-bit number", reply);
-      fuzz::Require(fuzz::HoldsUint16(reply, uint16_t(std::stoi(line))), "sample " + line + " the reply did not bring",
-                    reply);
+      fuzz::Require(fuzz::HoldsUint16(fuzz::Usable(reply, false), uint16_t(std::stoi(line))),
+                    "sample " + line + " the reply did not bring", reply);
     }
     checked_ = lines.size();
   }

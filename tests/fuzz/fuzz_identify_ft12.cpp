@@ -28,7 +28,7 @@ std::vector<fuzz::Bytes> fuzz::Seeds() {
           .Answer(Identification(7, 1, 'a'), ModeCut | 1)
           .Answer({}, 1)
           .Input(),
-      // Wrong checksum, end byte and addresses: still judged by offsets 12 and 13 alone.
+      // Wrong checksum, end byte and addresses: no instrument.
       SeedWriter()
           .Byte(2)
           .Answer({0x68, 0x0A, 0x0A, 0x68, 0x08, 0x09, 0xA0, 0x01, 0x2B, 0x09, 0x7A, 0x00, 0x04, 'T', 0x00, 0x00})

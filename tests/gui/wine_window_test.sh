@@ -167,17 +167,18 @@ dialog calibr '^Калибровка прибора$' 239 192 177 160 gui_click 
 dialog cuts '^Срезы$' 533 283 392 252 gui_click "$main" "${cuts[@]}"
 dialog adc '^Чтение АЦП$' 267 326 202 292 gui_keys "$main" alt+f
 
-echo "Прочитать in the ADC dialog: the save dialog, then 20 samples into the file chosen"
+echo "Прочитать in the ADC dialog: the save dialog, then 20 samples into the file typed"
 gui_keys "$main" alt+f
 adc=$(gui_wait_window '^Чтение АЦП$' 20)
 gui_click "$adc" 40 215  # the sample count
 gui_keys "$adc" ctrl+a 2 0 Tab
 gui_keys "$adc" Return  # the focus is on the memo: Enter clicks Прочитать, the default button
 save=$(gui_wait_window '^(Сохранить как|Save As)$' 20)
-gui_keys "$save" s a m p l e s Return
-samples="$GUI_WORK/run/samples.txt"
+mkdir "$GUI_WORK/run/sub"
+gui_keys "$save" s u b backslash s a m p l e s Return
+samples="$GUI_WORK/run/sub/samples.txt"  # the default extension added
 samples_written() { [ -f "$samples" ] && [ "$(tr -cd '\n' <"$samples" | wc -c)" -eq 20 ]; }
-gui_retry 20 samples_written || gui_fail "the save dialog's file samples.txt has no 20 lines"
+gui_retry 20 samples_written || gui_fail "the save dialog's file sub\\samples.txt has no 20 lines"
 grep -qvxE '[0-9]+'$'\r' "$samples" && gui_fail "samples.txt holds lines other than decimal samples with CR LF"
 shoot "$adc" dialog_adc_read 267 326
 gui_click "$adc" 202 292

@@ -26,7 +26,7 @@ using testing_support::ScriptedPeer;
 // The sample request for an object to address 0, as it goes out with FcbState 0.
 Bytes Request(uint16_t object) {
   serial::MainState s;
-  ft12::ParameterRead(s, 0, object);
+  s.TxLength = ft12::ParameterRead(s.TxBuffer, 0, object);
   ft12::Ft12CompleteFrame(s);
   return Bytes(s.TxBuffer.begin(), s.TxBuffer.begin() + s.TxLength);
 }
@@ -35,7 +35,7 @@ Bytes Request(uint16_t object) {
 Bytes SampleReply(uint16_t object, uint16_t sample) {
   serial::MainState s;
   const uint8_t value[] = {uint8_t(sample), uint8_t(sample >> 8)};
-  ft12::ParameterWrite(s, 0, object, value);
+  s.TxLength = ft12::ParameterWrite(s.TxBuffer, 0, object, value);
   s.TxBuffer[4] = 0x08;
   s.TxBuffer[8] = ft12::CauseParameterRead;
   ft12::Ft12CompleteFrame(s);
@@ -161,8 +161,11 @@ TEST_F(ReadAdcDialog, ExistingFileIsOverwritten) {
 }
 
 TEST_F(ReadAdcDialog, RequestsThatBringNoSampleAddNoLineAndAreCountedAtTheEnd) {
-  // 13 bytes end before the sample's high byte; 14 bytes hold it (the frame is not judged).
+  // 13 bytes end before the sample's high byte; 14 bytes hold it but end before the
+  // checksum, and a wrong checksum is no sample either.
   const Bytes full = SampleReply(131, 0x0102);
+  Bytes badChecksum = full;
+  badChecksum[14] ^= 0x01;
   RunDialog([&](TFormReadADC& d) {
     Answer(131, full);
     Read(d, "good.txt", 0, 1);
@@ -170,22 +173,26 @@ TEST_F(ReadAdcDialog, RequestsThatBringNoSampleAddNoLineAndAreCountedAtTheEnd) {
     Read(d, "short.txt", 0, 2);
     Answer(131, Bytes(full.begin(), full.begin() + 14));
     Read(d, "fourteen.txt", 0, 1);
+    Answer(131, badChecksum);
+    Read(d, "checksum.txt", 0, 1);
     peer.Answer(Request(131), {});
     const int64_t before = clock.NowMs();
     Read(d, "silent.txt", 0, 3);
     // No wait before WaitReply: a 12 ms pause for 14 bytes at 19200 baud, then one 9 ms tick.
     EXPECT_EQ(clock.NowMs() - before, 3 * (12 + 9));
-    EXPECT_EQ(d.MemoData.Lines(), (std::vector<std::string>{"258", "258"}));
+    EXPECT_EQ(d.MemoData.Lines(), (std::vector<std::string>{"258"}));
   });
   EXPECT_EQ(FileText("good.txt"), "258\r\n");
   EXPECT_EQ(FileText("short.txt"), "");
-  EXPECT_EQ(FileText("fourteen.txt"), "258\r\n");
+  EXPECT_EQ(FileText("fourteen.txt"), "");
+  EXPECT_EQ(FileText("checksum.txt"), "");
   EXPECT_EQ(FileText("silent.txt"), "") << "old bytes of RxBuffer are never taken";
-  ASSERT_EQ(backend.MessageBoxes().size(), 2u);
+  ASSERT_EQ(backend.MessageBoxes().size(), 4u);
   EXPECT_EQ(backend.MessageBoxes()[0].Text, dialogs::MissingSamplesText(2, 2));
   EXPECT_EQ(backend.MessageBoxes()[0].Text, "Не получено выборок: 2 из 2");
   EXPECT_EQ(backend.MessageBoxes()[0].Caption, "Чтение АЦП");
-  EXPECT_EQ(backend.MessageBoxes()[1].Text, "Не получено выборок: 3 из 3");
+  EXPECT_EQ(backend.MessageBoxes()[1].Text, "Не получено выборок: 1 из 1");
+  EXPECT_EQ(backend.MessageBoxes()[3].Text, "Не получено выборок: 3 из 3");
 }
 
 TEST_F(ReadAdcDialog, CancelledSaveDialogReadsAndWritesNothing) {

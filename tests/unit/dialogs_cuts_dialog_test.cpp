@@ -3,6 +3,7 @@
 // that brings nothing usable leaves.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,10 +11,13 @@
 #include <string>
 
 #include "dialogs/UnitCuts.h"
+#include "ft12/Ft12Messages.h"
 #include "modbus/ModbusCrc.h"
 #include "platform/DecimalSeparator.h"
 #include "shell/MeasurementPanel.h"
+#include "sim/Ft12Frames.h"
 #include "sim/Line.h"
+#include "sim/RawResponder.h"
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -228,9 +232,19 @@ TEST_F(CutsDialog, ReadWithNoUsableReplyLeavesNumberAndBoxes) {
          in.Faults.CutAfterBytes = 13;
          in.Faults.CutPauseUs = 100000;
        }},
+      {"reply cut after the number and a value", Ft12,
+       [](sim::Instrument& in) {
+         in.Faults.CutAfterBytes = 18;
+         in.Faults.CutPauseUs = 100000;
+       }},
+      {"wrong checksum", Ft12, [](sim::Instrument& in) { in.Faults.BadChecksum = true; }},
   };
   for (const BadReplyCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    // The rest of a cut reply of the case before is read away.
+    clock.AdvanceUs(1000000);
+    std::array<uint8_t, 256> rest;
+    opener.Open("COM2")->Read(rest.data(), int(rest.size()));
     sim::Line fresh{clock};
     sim::Instrument& in = fresh.Add({.Type = 'b',
                                      .Address = 1,
@@ -258,20 +272,24 @@ TEST_F(CutsDialog, ReadWithNoUsableReplyLeavesNumberAndBoxes) {
   }
 }
 
-TEST_F(CutsDialog, ReplyCutAfterTheFirstValueShowsOnlyWhatItBrought) {
-  sim::Instrument& in = AddInstrument('a', 1, Ft12);
+// A sound reply whose instrument stores fewer values than its type has: the boxes it did
+// not bring are emptied, so no value of an earlier snapshot stands beside this number.
+TEST_F(CutsDialog, ReplyThatBringsPartOfTheValuesEmptiesTheBoxesItDidNotBring) {
+  sim::RawResponder far;
+  const auto ia = ft12::EncodeSingle(2.0f);
+  far.Answer(sim::Ft12VariableFrame(0x43, 1, {0xA0, 0x01, 0x2B, 0x01, 0xCA, 0x00}),
+             sim::Ft12VariableFrame(0x08, 1, {0xA0, 0x01, 0x2B, 0x01, 0xCA, 0x00, 5, 0, ia[0], ia[1], ia[2], ia[3]}));
+  far.AttachTo(com2);
+  form.SpinEditAdr.SetValue(1);
+  state.DeviceType = 'a';
+  state.DeviceVersion = 1;
   RunDialog([&](TFormCuts& d) {
-    Press(d.ButtonReadCuts);
-    d.EditUb.SetText("kept");
-    in.Stored.Number = 5;
-    in.Stored.Values[int(sim::Measured::Ia)] = 2.0f;
-    in.Stored.Values[int(sim::Measured::Ib)] = 3.0f;
-    in.Faults.CutAfterBytes = 18;  // the number and Ia
-    in.Faults.CutPauseUs = 100000;
+    d.EditUb.SetText("Ib = of the snapshot before");
     Press(d.ButtonReadCuts);
     EXPECT_EQ(d.SpinEditNumCuts.Value(), 5);
     EXPECT_EQ(d.EditUa.Text(), shell::QuantityText(Quantity::Ia, 2.0f, platform::DecimalSeparator()));
-    EXPECT_EQ(d.EditUb.Text(), "kept") << "Ib did not come with this reply";
+    EXPECT_EQ(d.EditUb.Text(), "") << "Ib did not come with this reply";
+    EXPECT_EQ(d.EditUc.Text(), "");
   });
 }
 

@@ -73,7 +73,8 @@ std::string Describe(const Bytes& f) {
   return text;
 }
 
-// A variable-length reply of n bytes with the ASDU fields set, the rest zero.
+// A variable-length reply of n bytes with the ASDU fields set, the rest zero; Sealed adds
+// its checksum once its value is in.
 Bytes Variable(int n, uint8_t type, uint8_t cause, uint16_t object) {
   Bytes r(size_t(n), 0);
   r[0] = r[3] = 0x68;
@@ -90,6 +91,13 @@ Bytes Variable(int n, uint8_t type, uint8_t cause, uint16_t object) {
   return r;
 }
 
+Bytes Sealed(Bytes r) {
+  uint8_t sum = 0;
+  for (size_t i = 4; i + 2 < r.size(); ++i) sum = uint8_t(sum + r[i]);
+  r[r.size() - 2] = sum;
+  return r;
+}
+
 void PutSingle(Bytes& r, size_t offset, float value) {
   const auto b = ft12::EncodeSingle(value);
   std::copy(b.begin(), b.end(), r.begin() + long(offset));
@@ -98,33 +106,36 @@ void PutSingle(Bytes& r, size_t offset, float value) {
 // Each object's value: its number and a quarter; the k-th class 2 value: 100 + k.
 float ObjectValue(uint16_t object) { return float(object) + 0.25f; }
 
+// Measured values with a three-byte time, ten bytes an object; a length that leaves no
+// room for all of them gives a frame that holds only the first ones.
 Bytes Class2Data(int values, int length = 0) {
-  Bytes r = Variable(length ? length : 14 + 10 * values, 36, 1, 0);
+  Bytes r = Variable(length ? length : 14 + 10 * values, 14, 1, 2);
+  r[7] = uint8_t(values);
   for (int k = 0; k < values && 15 + 10 * k < int(r.size()); ++k) PutSingle(r, size_t(12 + 10 * k), 100.0f + k);
-  return r;
+  return Sealed(r);
 }
 
 Bytes ParameterAnswer(uint16_t object) {
   if (object == ft12::ObjectStatus) {
     Bytes r = Variable(16, 160, 43, object);
     r[12] = 0xA5;
-    return r;
+    return Sealed(r);
   }
   if (object == ft12::ObjectUserText) {
     Bytes r = Variable(46, 160, 43, object);
     std::fill(r.begin() + 12, r.begin() + 44, uint8_t('x'));
-    return r;
+    return Sealed(r);
   }
   Bytes r = Variable(18, 160, 43, object);
   PutSingle(r, 12, ObjectValue(object));
-  return r;
+  return Sealed(r);
 }
 
 const Bytes ClockReply = [] {
   Bytes r = Variable(21, 103, 7, 0);
   const Bytes time = {0xE2, 0x0B, 0x05, 0x09, 0x04, 0x07, 0x11};
   std::copy(time.begin(), time.end(), r.begin() + 12);
-  return r;
+  return Sealed(r);
 }();
 
 // An instrument that answers every request of the poll as a good one does.
@@ -138,7 +149,7 @@ Bytes GoodAnswer(const Bytes& f, int class2Values) {
     case 102: {
       Bytes r = Variable(26, 36, 5, Object(f));
       PutSingle(r, 12, ObjectValue(Object(f)));
-      return r;
+      return Sealed(r);
     }
     case 160:
       return ParameterAnswer(Object(f));
@@ -171,7 +182,7 @@ class RecordingPanel final : public serial::Panel {
 class Ft12Poll : public testing_support::LinkFixture {
  protected:
   Ft12Poll() {
-    address.SetValue(DeviceAddress);
+    window.Adr = DeviceAddress;
     link.OpenPort();
     state.DeviceFound = true;
     Device('A', 1);
@@ -314,19 +325,39 @@ TEST_F(Ft12Poll, WattVarmeterOfVersionZeroNeverShowsThePowerFactor) {
   }
 }
 
-TEST_F(Ft12Poll, Class2StepCountsAndShowsOnlyFreshDataFrames) {
-  Device('a', 0);
-  // E5, a data frame, silence (RxBuffer still holds the data frame), a frame cut after 30
-  // bytes, then the repeated request.
-  std::vector<Bytes> answers = {{0xE5}, Class2Data(3), {}, Class2Data(3, 30), {0xE5}};
-  size_t next = 0;
-  instrument.Respond = [&](const Bytes&) { return next < answers.size() ? answers[next++] : Bytes{}; };
-  state.FcbState = 0x30;
-  state.ExchangeRunning = true;
-  EXPECT_EQ(RunStep(1, [&] { ft12::PollClass2Data(link, panel); }),
-            (std::vector<std::string>{"C2 0", "C2 1", "C2 0", "C2 1", "C2 1"}));
-  EXPECT_EQ(panel.Shown, (std::vector<std::string>{"Ia=100", "Ib=101", "Ic=102", "Ia=100", "Ib=101"}));
-  EXPECT_EQ(state.PollStep, 2);
+// Every reply that begins as a data frame counts, as before, so the class 2 requests sent
+// stay the same; its values are shown only when it is sound class 2 data.
+TEST_F(Ft12Poll, Class2StepCountsEveryDataFrameAndShowsOnlySoundOnes) {
+  Bytes badChecksum = Class2Data(3);
+  badChecksum[badChecksum.size() - 2] ^= 0x01;
+  struct Case {
+    const char* Name;
+    std::vector<Bytes> Answers;
+    std::vector<std::string> Frames;
+    std::vector<std::string> Shown;
+  };
+  const Case cases[] = {
+      // Silence leaves the data frame in RxBuffer; the clock's confirmation comes late.
+      {"acknowledgement, data, silence, the late clock",
+       {{0xE5}, Class2Data(3), {}, ClockReply, {0xE5}},
+       {"C2 0", "C2 1", "C2 0", "C2 1", "C2 1"},
+       {"Ia=100", "Ib=101", "Ic=102"}},
+      {"a wrong checksum, then a frame that holds two of its three values",
+       {badChecksum, Class2Data(3, 30), {0xE5}},
+       {"C2 0", "C2 1", "C2 1"},
+       {"Ia=100", "Ib=101"}},
+  };
+  for (const Case& c : cases) {
+    Device('a', 0);
+    size_t next = 0;
+    instrument.Respond = [&](const Bytes&) { return next < c.Answers.size() ? c.Answers[next++] : Bytes{}; };
+    panel.Shown.clear();
+    state.FcbState = 0x30;
+    state.ExchangeRunning = true;
+    EXPECT_EQ(RunStep(1, [&] { ft12::PollClass2Data(link, panel); }), c.Frames) << c.Name;
+    EXPECT_EQ(panel.Shown, c.Shown) << c.Name;
+    EXPECT_EQ(state.PollStep, 2);
+  }
 }
 
 TEST_F(Ft12Poll, Class2StepReturnsAtOnceWhenTheExchangeStops) {
@@ -351,14 +382,22 @@ TEST_F(Ft12Poll, ParameterValuesOnlyFromBytesTheReplyBrought) {
     b.resize(n);
     return b;
   };
+  const auto changed = [](Bytes b, size_t at, uint8_t value) {
+    b[at] = value;
+    return b;
+  };
   const Case cases[] = {
       {"single", 53, ParameterAnswer(53), {"Imin=53.25"}},
-      {"15 bytes pass but hold no single", 53, cut(ParameterAnswer(53), 15), {}},
-      {"16 bytes hold the single", 53, cut(ParameterAnswer(53), 16), {"Imin=53.25"}},
+      {"cut after the first value byte", 53, cut(ParameterAnswer(53), 13), {}},
+      {"cut before its checksum", 53, cut(ParameterAnswer(53), 16), {}},
+      {"wrong checksum", 53, changed(ParameterAnswer(53), 16, 0x00), {}},
+      {"wrong end byte", 53, changed(ParameterAnswer(53), 17, 0x00), {}},
+      {"a sound frame too short for a single", 53, Sealed(Variable(15, 160, 43, 53)), {}},
       {"late answer to another object", 53, ParameterAnswer(54), {}},
-      {"status in 15 bytes", 121, cut(ParameterAnswer(121), 15), {"status=165"}},
-      {"user text cut short", 201, cut(ParameterAnswer(201), 43), {}},
-      {"user text", 201, cut(ParameterAnswer(201), 44), {"text=" + std::string(32, 'x')}},
+      {"status", 121, ParameterAnswer(121), {"status=165"}},
+      {"status cut short", 121, cut(ParameterAnswer(121), 15), {}},
+      {"user text cut short", 201, cut(ParameterAnswer(201), 44), {}},
+      {"user text", 201, ParameterAnswer(201), {"text=" + std::string(32, 'x')}},
   };
   for (const Case& c : cases) {
     // Fill RxBuffer with a whole good reply first, so that a short reply finds old bytes.
@@ -386,6 +425,7 @@ TEST_F(Ft12Poll, ClockStepSendsTheProgramsTimeAndShowsOnlyAFreshClock) {
       {"acknowledgement", {0xE5}, false},
       {"no reply", {}, false},
       {"cut before the year", Bytes(ClockReply.begin(), ClockReply.begin() + 18), false},
+      {"class 2 data in its place", Class2Data(1), false},
   };
   for (const Case& c : cases) {
     std::copy(ClockReply.begin(), ClockReply.end(), state.RxBuffer.begin());
@@ -410,7 +450,7 @@ TEST_F(Ft12Poll, StopDuringParameterStepEndsAfterTheCurrentCall) {
   EXPECT_EQ(state.PollIndex, 16);
   EXPECT_FALSE(state.PortOpen);
   EXPECT_FALSE(state.DeviceFound);
-  EXPECT_TRUE(stop.Down());
+  EXPECT_EQ(window.PortsClosed, 1);
 }
 
 TEST_F(Ft12Poll, UnknownStepStartsTheRingAgain) {

@@ -23,7 +23,7 @@ TEST_F(ExchangeEngine, SixteenByteReplyCompleteByTheFirstTick) {
   EXPECT_EQ(Received(), reply);
   // 5 bytes at 19200: a 4 ms pause, then one tick storing 16 and one seeing 16 again.
   EXPECT_EQ(NowMs(), 4 + 9 + 9);
-  EXPECT_EQ(progress.Position(), 1);
+  EXPECT_EQ(window.RepliesCame, 1);
 }
 
 TEST_F(ExchangeEngine, NoReplyEndsAtTheFirstTickWithAnEmptyTraceLine) {
@@ -31,7 +31,7 @@ TEST_F(ExchangeEngine, NoReplyEndsAtTheFirstTickWithAnEmptyTraceLine) {
   EXPECT_EQ(state.RxCount, 0);
   EXPECT_EQ(NowMs(), 4 + 9);
   EXPECT_EQ(TraceText(), "12:7:45--> 10 49 01 4A 16 \r\n12:7:58<-- \r\n");
-  EXPECT_EQ(progress.Position(), 0);
+  EXPECT_EQ(window.RepliesCame, 0);
 }
 
 TEST_F(ExchangeEngine, ByteLaterThanOnePeriodIsLeftForTheNextExchange) {
@@ -41,6 +41,8 @@ TEST_F(ExchangeEngine, ByteLaterThanOnePeriodIsLeftForTheNextExchange) {
   EXPECT_EQ(Received(), Bytes{0xE5});
   Exchange({0x10, 0x40, 0x01, 0x41, 0x16});
   EXPECT_EQ(Received(), (Bytes{0x01, 0x02}));
+  EXPECT_EQ(Bytes(link.Reply().begin(), link.Reply().end()), (Bytes{0x01, 0x02}))
+      << "the reply is the bytes of this exchange, not those the buffer kept";
 }
 
 TEST_F(ExchangeEngine, ReadNeverTakesMoreThanTheBuffer) {
@@ -73,16 +75,7 @@ TEST_F(ExchangeEngine, PortClosedByAHandlerDuringTheWaitEndsItWithNoReply) {
   backend.PostAt(6000, [&] { link.ClosePort(); });
   Exchange(kRequest);
   EXPECT_EQ(state.RxCount, 0);
-  EXPECT_TRUE(stop.Down());
-}
-
-TEST_F(ExchangeEngine, ProgressBarStepsOnGoodRepliesAndWrapsAtItsMaximum) {
-  peer.Answer(kRequest, {{100, {0xE5}}});
-  progress.SetPosition(98);
-  Exchange(kRequest);
-  EXPECT_EQ(progress.Position(), 99);
-  Exchange(kRequest);
-  EXPECT_EQ(progress.Position(), 0);
+  EXPECT_EQ(window.PortsClosed, 1) << "the window presses Stop";
 }
 
 TEST_F(ExchangeEngine, ProtocolStepsSeeTheFrameAndTheCountRead) {
@@ -97,7 +90,7 @@ TEST_F(ExchangeEngine, ProtocolStepsSeeTheFrameAndTheCountRead) {
     s.RxCount = 0;
   });
   EXPECT_EQ(seen, 3);
-  EXPECT_EQ(progress.Position(), 0) << "a reply the protocol step refused does not step the bar";
+  EXPECT_EQ(window.RepliesCame, 0) << "a reply the protocol step refused does not step the bar";
 }
 
 }  // namespace

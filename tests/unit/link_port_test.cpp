@@ -31,7 +31,7 @@ TEST(TransmitPause, SixteenBitTimesPerByteRoundedHalfToEven) {
 using OpenPort = LinkFixture;
 
 TEST_F(OpenPort, SetsLineTimeoutsAndTimerPerProtocol) {
-  baud.SetItemIndex(2);  // 4800
+  window.Baud = 4800;
   link.OpenPort();
   EXPECT_TRUE(state.PortOpen);
   EXPECT_EQ(line.Settings(), (platform::LineSettings{4800, 8, platform::Parity::Even, 1}));
@@ -39,8 +39,8 @@ TEST_F(OpenPort, SetsLineTimeoutsAndTimerPerProtocol) {
   EXPECT_EQ(timer.Interval(), 21);
   link.ClosePort();
 
-  protocol.SetItemIndex(1);
-  baud.SetItemIndex(0);  // 1200
+  window.Ft12 = false;
+  window.Baud = 1200;
   link.OpenPort();
   EXPECT_EQ(line.Settings(), (platform::LineSettings{1200, 8, platform::Parity::None, 2}));
   EXPECT_EQ(timer.Interval(), 68);
@@ -48,7 +48,7 @@ TEST_F(OpenPort, SetsLineTimeoutsAndTimerPerProtocol) {
 
 TEST_F(OpenPort, SecondOpenKeepsThePortAndItsSettings) {
   link.OpenPort();
-  protocol.SetItemIndex(1);
+  window.Ft12 = false;
   EXPECT_TRUE(link.OpenPort());
   EXPECT_EQ(line.Settings().Parity, platform::Parity::Even);
 }
@@ -66,19 +66,17 @@ TEST_F(OpenPort, PortThatCannotBeOpenedRaisesTheConnectionError) {
 
 TEST_F(OpenPort, NoSelectedPortFailsFirstEvenWhenOpen) {
   link.OpenPort();
-  ports.SetItemIndex(-1);
+  window.Port.reset();
   EXPECT_THROW(link.OpenPort(), std::out_of_range);
   EXPECT_TRUE(state.PortOpen);
 }
 
 TEST_F(OpenPort, ClosePortPressesStopOnlyWhenOpen) {
-  start.SetDown(true);
   link.ClosePort();
-  EXPECT_TRUE(start.Down()) << "closing a closed port touches nothing";
+  EXPECT_EQ(window.PortsClosed, 0) << "closing a closed port touches nothing";
   link.OpenPort();
   link.ClosePort();
-  EXPECT_TRUE(stop.Down());
-  EXPECT_FALSE(start.Down());
+  EXPECT_EQ(window.PortsClosed, 1);
   EXPECT_FALSE(line.Opened());
 }
 

@@ -21,8 +21,8 @@
 #include "modbus/ModbusCrc.h"
 #include "modbus/ModbusIdentify.h"
 #include "modbus/ModbusLink.h"
+#include "modbus/ModbusMessages.h"
 #include "modbus/ModbusPoll.h"
-#include "modbus/ModbusRegisters.h"
 #include "platform/Clock.h"
 #include "platform/SimulatedLine.h"
 #include "support/LinkFixture.h"
@@ -154,9 +154,8 @@ class ModbusOverLine : public testing_support::LinkFixture {
   RecordingPanel panel{clock};
 
   void SetUp() override {
-    protocol.SetItemIndex(1);
-    address.MaxValue = 255;
-    address.SetValue(1);
+    window.Ft12 = false;
+    window.Adr = 1;
     FillImage();
     link.OpenPort();
   }
@@ -190,7 +189,7 @@ class ModbusOverLine : public testing_support::LinkFixture {
 // --- The CRC steps of the exchange -------------------------------------------------------
 
 TEST_F(ModbusOverLine, SendAppendsTheCrcToTheFrameOnTheLine) {
-  modbus::FloatWrite(state, 1, modbus::RegisterKt, 100.0f);
+  state.TxLength = modbus::FloatWrite(state.TxBuffer, 1, modbus::RegisterKt, 100.0f);
   modbus::ModbusSend(link);
   ASSERT_EQ(line.Writes().size(), 1u);
   EXPECT_EQ(line.Writes()[0].Bytes,
@@ -212,7 +211,7 @@ TEST_F(ModbusOverLine, ReceiveKeepsTheFrameLengthOnlyWhenItsCrcIsGood) {
   };
   for (const auto& c : cases) {
     instrument.Canned[10] = c.Reply;
-    modbus::ReadInputRegisters(state, 1, 10, 1);
+    state.TxLength = modbus::ReadInputRegisters(state.TxBuffer, {1, 10, 1});
     modbus::ModbusRoundTrip(link);
     EXPECT_EQ(state.RxCount, c.RxCount) << c.Name;
     // A refused frame stays in RxBuffer.
@@ -348,7 +347,7 @@ TEST_F(ModbusOverLine, StopWhileStepOneIsAwaitedStillSendsTheRestOfThePass) {
 
 TEST_F(ModbusOverLine, EveryRequestReadsTheAddressBoxAnew) {
   state.DeviceType = 'A';
-  backend.When([this] { return instrument.Requests.size() == 2; }, [this] { address.SetValue(7); });
+  backend.When([this] { return instrument.Requests.size() == 2; }, [this] { window.Adr = 7; });
   RunOnePass();
   std::vector<uint8_t> addresses;
   for (const Request& r : instrument.Requests) addresses.push_back(r.Address);

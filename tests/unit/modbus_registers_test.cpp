@@ -2,11 +2,9 @@
 
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "modbus/ModbusCrc.h"
 #include "modbus/ModbusRegisters.h"
 
 namespace {
@@ -50,56 +48,6 @@ TEST(ModbusRegisterEncodings, BaudCodeIsListPositionPlusFour) {
   EXPECT_EQ(modbus::BaudCode(19200), 8);
   EXPECT_EQ(modbus::BaudCode(14400), std::nullopt);
   EXPECT_EQ(modbus::BaudCode(0), std::nullopt);
-}
-
-// Each builder's frame as it goes on the line, the CRC appended as ModbusSend does.
-Bytes Wire(serial::MainState& state) {
-  modbus::ModbusAppendCrc(state.TxBuffer.data(), state.TxLength);
-  return Bytes(state.TxBuffer.begin(), state.TxBuffer.begin() + state.TxLength);
-}
-
-Bytes WithCrc(Bytes body) {
-  body.resize(body.size() + 2);
-  modbus::ModbusAppendCrc(body.data(), int(body.size()));
-  return body;
-}
-
-TEST(ModbusRequests, FramesAreByteExact) {
-  serial::MainState s;
-  // Stale bytes must not leak into a frame.
-  s.TxBuffer.fill(0xAA);
-
-  modbus::ReadInputRegisters(s, 1, 10, 1);
-  EXPECT_EQ(Wire(s), (Bytes{0x01, 0x04, 0x00, 0x0A, 0x00, 0x01, 0x11, 0xC8}));
-  modbus::ReadInputRegisters(s, 0xF7, 0x1234, 0x0121);
-  EXPECT_EQ(Wire(s), WithCrc({0xF7, 0x04, 0x12, 0x34, 0x01, 0x21}));
-
-  modbus::FloatWrite(s, 1, 100, 100.0f);
-  EXPECT_EQ(Wire(s), (Bytes{0x01, 0x10, 0x00, 0x64, 0x00, 0x02, 0x04, 0x00, 0x00, 0xC8, 0x42, 0x23, 0x85}));
-
-  modbus::ModbusObjectRead(s, 5, 201);
-  EXPECT_EQ(Wire(s), WithCrc({0x05, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC9, 0x00, 0x00}));
-
-  const uint8_t baud[] = {8};
-  modbus::ObjectWrite(s, 3, 2, baud);
-  EXPECT_EQ(Wire(s), WithCrc({0x03, 0x15, 0x01, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x08}));
-
-  modbus::SnapshotCommand(s, 300);
-  EXPECT_EQ(Wire(s), WithCrc({0x00, 0x10, 0x00, 0x3D, 0x00, 0x01, 0x02, 0x2C, 0x01}));
-}
-
-TEST(ModbusRequests, ObjectWriteOfTheUserTextAndItsLimit) {
-  serial::MainState s;
-  const std::vector<uint8_t> text(32, ' ');
-  modbus::ObjectWrite(s, 1, 201, text);
-  EXPECT_EQ(s.TxLength, 44);
-  EXPECT_EQ(Bytes(s.TxBuffer.begin(), s.TxBuffer.begin() + 10),
-            (Bytes{0x01, 0x15, 0x20, 0x00, 0x00, 0x00, 0x00, 0xC9, 0x00, 0x20}));
-  EXPECT_EQ(Bytes(s.TxBuffer.begin() + 10, s.TxBuffer.begin() + 42), text);
-
-  modbus::ObjectWrite(s, 1, 201, std::vector<uint8_t>(244, 0x31));
-  EXPECT_EQ(s.TxLength, 256);
-  EXPECT_THROW(modbus::ObjectWrite(s, 1, 201, std::vector<uint8_t>(245, 0x31)), std::length_error);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <cctype>
 #include <cstdio>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "dialogs/UnitCuts.h"
 #include "support/SimProgram.h"
 
 namespace {
@@ -181,6 +183,60 @@ TEST_F(Ft12Scenario, StopDuringTheParameterStepEndsAfterTheCallAndTheNextStartRe
   RunPasses(1);
   EXPECT_EQ(Described(com2), OnePass(WattVarmeter));
   ExpectPanel(in);
+}
+
+TEST_F(Ft12Scenario, InstrumentWhoseRepliesHaveAWrongChecksumIsNotFound) {
+  AddInstrument('K', 1, sim::Protocol::Ft12).Faults.BadChecksum = true;
+  LeaveSearchWithStop();
+  PressStart();
+  ExpectNotFound();
+}
+
+TEST_F(Ft12Scenario, RepliesWithAWrongChecksumAfterTheIdentificationAreShownNowhere) {
+  sim::Instrument& in = AddInstrument('K', 1, sim::Protocol::Ft12);
+  // Told after each reply has gone: every reply after the identification's is spoilt.
+  onExchange = [&in](const sim::Exchange&) { in.Faults.BadChecksum = true; };
+  RunPasses(1);
+  EXPECT_EQ(form.Label1.Caption(), "Ватт-варметр MV94, версия 1");
+  std::set<ui::Edit*> all{&form.EditStatus, &form.EditUserText};
+  for (const testing_support::BoxSpec& spec : testing_support::BoxesOf('K', 1)) all.insert(&(form.*spec.Box));
+  ExpectPanel(in, all);
+  EXPECT_EQ(form.EditDate.Text(), "");
+  EXPECT_EQ(form.EditTime.Text(), "");
+  EXPECT_EQ(Described(com2), OnePass(WattVarmeter)) << "the frames sent are those of a good pass";
+}
+
+// A poll stopped after its user text read leaves the instrument's frame count bit where
+// the snapshot command (a broadcast, which it does not count) and the read after it bring
+// it back: the instrument repeats its user text reply to the read. That reply is no
+// snapshot; the next read brings the snapshot.
+TEST_F(Ft12Scenario, SnapshotReadAnsweredWithARepeatedReplyOfAnotherObjectShowsNothing) {
+  sim::Instrument& in = AddInstrument('K', 1, sim::Protocol::Ft12);
+  in.Stored.Number = 4321;
+  onExchange = [this](const sim::Exchange& e) {
+    if (IsParameterRead(e.Request, 201)) backend.Click(form.SpeedButtonStop);
+  };
+  RunPasses(1);
+  onExchange = nullptr;
+  backend.When([this] { return dynamic_cast<dialogs::TFormCuts*>(app.ModalForm()) != nullptr; },
+               [this] {
+                 auto& d = *dynamic_cast<dialogs::TFormCuts*>(app.ModalForm());
+                 d.SpinEditNumCuts.SetValue(7);
+                 app.Dispatch([&] { d.ButtonWriteCuts.Click(); });
+                 app.Dispatch([&] { d.ButtonReadCuts.Click(); });
+                 ASSERT_FALSE(exchanges.empty());
+                 const Bytes& repeated = exchanges.back().Reply;
+                 ASSERT_GT(repeated.size(), 11u);
+                 EXPECT_EQ(ObjectOf(repeated), 201) << "the instrument repeated its user text reply";
+                 EXPECT_EQ(d.SpinEditNumCuts.Value(), 7);
+                 for (ui::Edit* box : d.ValueBoxes()) EXPECT_EQ(box->Text(), "") << box->Name();
+                 app.Dispatch([&] { d.ButtonReadCuts.Click(); });
+                 EXPECT_EQ(d.SpinEditNumCuts.Value(), 7) << "the snapshot the command took";
+                 EXPECT_NE(d.EditIa.Text(), "");
+                 d.Close();
+               });
+  backend.Click(form.ButtonCuts);
+  app.ProcessMessages();
 }
 
 TEST_F(Ft12Scenario, InstrumentThatDoesNotAnswerEndsInTheNotFoundMessage) {

@@ -5,11 +5,11 @@
 
 #include "modbus/ModbusCrc.h"
 #include "shell/IdentifyDevice.h"
-#include "support/LinkFixture.h"
+#include "support/ProgramFixture.h"
 
 namespace {
 
-using testing_support::Bytes;
+using Bytes = std::vector<uint8_t>;
 
 // Answers every complete request with the next canned reply (an empty one: silence).
 class CannedInstrument final : public platform::LinePeer {
@@ -56,26 +56,19 @@ Bytes ModbusIdentification(uint8_t type, uint8_t version) {
   return r;
 }
 
-class ShellIdentify : public testing_support::LinkFixture {
+// The main window on COM2, address 1; the search is a script of the test.
+class ShellIdentify : public testing_support::ProgramFixture {
  protected:
-  ShellIdentify() {
-    address.SetValue(1);
-    // The address box's change handler applies the stop rule, as the main window's does.
-    address.OnChange = [this] {
-      state.ExchangeRunning = false;
-      stop.SetDown(true);
-      link.StopExchange();
-    };
-  }
+  ShellIdentify() { form.SpinEditAdr.SetValue(1); }
   bool Identify() {
-    link.OpenPort();
-    return shell::IdentifyDevice(link, start, [this] {
+    form.Link().OpenPort();
+    return shell::IdentifyDevice(form.Link(), form.SpeedButtonStart, [this] {
       ++searches;
       if (search) search();
     });
   }
   void UseModbus() {
-    protocol.SetItemIndex(1);
+    form.ComboBoxProtocol.SetItemIndex(1);
     instrument.requestLength = 8;
   }
   bool ShowedNotFound() const {
@@ -84,7 +77,7 @@ class ShellIdentify : public testing_support::LinkFixture {
            boxes.back().Text == shell::NotFoundMessage && boxes.back().Icon == ui::MessageIcon::None;
   }
 
-  CannedInstrument instrument{line};
+  CannedInstrument instrument{com2};
   int searches = 0;
   std::function<void()> search;
 };
@@ -106,14 +99,9 @@ TEST_F(ShellIdentify, Ft12ReplyWithKnownTypeIsAccepted) {
   EXPECT_TRUE(backend.MessageBoxes().empty());
 }
 
-TEST_F(ShellIdentify, Ft12ReplyIsNotJudgedByItsFrameBytesOrAddresses) {
-  Bytes wrong = Ft12Identification('b', 3, 9);
-  wrong[14] ^= 0xFF;  // checksum
-  wrong[15] = 0x00;   // end byte
-  instrument.Replies = {wrong};
-  EXPECT_TRUE(Identify());
-  EXPECT_EQ(state.DeviceType, 'b');
-  EXPECT_EQ(state.DeviceVersion, 3);
+Bytes Changed(Bytes bytes, size_t at, uint8_t value) {
+  bytes[at] = value;
+  return bytes;
 }
 
 TEST_F(ShellIdentify, RejectedRepliesOpenTheSearchThenTellNotFound) {
@@ -128,6 +116,11 @@ TEST_F(ShellIdentify, RejectedRepliesOpenTheSearchThenTellNotFound) {
       {"unknown type c", false, Ft12Identification('c', 1)},
       {"no reply", false, {}},
       {"reply cut before the type code", false, Cut(Ft12Identification('K', 1), 13)},
+      {"reply cut before its end byte", false, Cut(Ft12Identification('K', 1), 15)},
+      {"wrong checksum", false, Changed(Ft12Identification('K', 1), 14, 0x00)},
+      {"wrong end byte", false, Changed(Ft12Identification('K', 1), 15, 0x00)},
+      {"wrong length field", false, Changed(Ft12Identification('K', 1), 2, 0x0B)},
+      {"another common address", false, Ft12Identification('K', 1, 9)},
       {"Modbus reply with a bad CRC", true, badCrc},
       {"Modbus unknown type", true, ModbusIdentification('Z', 1)},
   };
@@ -140,14 +133,14 @@ TEST_F(ShellIdentify, RejectedRepliesOpenTheSearchThenTellNotFound) {
     EXPECT_TRUE(ShowedNotFound()) << c.Name;
     EXPECT_FALSE(state.PortOpen) << c.Name;
     EXPECT_FALSE(state.DeviceFound) << c.Name;
-    EXPECT_TRUE(stop.Down()) << c.Name;
+    EXPECT_TRUE(form.SpeedButtonStop.Down()) << c.Name;
   }
 }
 
 TEST_F(ShellIdentify, StrayByteAfterAnEarlierGoodReplyIsNotAnInstrument) {
   instrument.Replies = {Ft12Identification('A', 2), {0xE5}};
   ASSERT_TRUE(Identify());
-  link.StopExchange();
+  form.Link().StopExchange();
   EXPECT_FALSE(Identify()) << "RxBuffer still holds the earlier reply, but this one brought one byte";
   EXPECT_EQ(state.RxCount, 1);
   EXPECT_TRUE(ShowedNotFound());
@@ -166,14 +159,14 @@ TEST_F(ShellIdentify, ModbusReplyWithKnownTypeIsAccepted) {
 TEST_F(ShellIdentify, DeviceFoundBySearchReopensThePortAndPressesStart) {
   instrument.Replies = {{}};
   search = [this] {
-    address.SetValue(5);  // closes the port and presses Stop
+    form.SpinEditAdr.SetValue(5);  // closes the port and presses Stop
     state.DeviceType = 'T';
     state.DeviceFound = true;
   };
   EXPECT_TRUE(Identify());
   EXPECT_TRUE(state.PortOpen);
-  EXPECT_TRUE(start.Down());
-  EXPECT_FALSE(stop.Down());
+  EXPECT_TRUE(form.SpeedButtonStart.Down());
+  EXPECT_FALSE(form.SpeedButtonStop.Down());
   EXPECT_TRUE(backend.MessageBoxes().empty());
 }
 

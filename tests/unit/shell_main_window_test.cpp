@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "support/ProgramFixture.h"
 
@@ -134,6 +135,32 @@ TEST_F(MainWindow, AltFOpensTheAdcDialogOnlyForItsTypesUnderFt12) {
       EXPECT_EQ(backend.MessageBoxes().back().Caption, "");
     }
   }
+}
+
+// What the exchange engine reads from the window and tells it.
+TEST_F(MainWindow, EngineReadsTheSelectorsAndStepsTheBarToItsEndAndBack) {
+  serial::MainWindow& window = form.Window();
+  EXPECT_EQ(window.PortName(), "COM2");
+  EXPECT_EQ(window.BaudRate(), 19200);
+  EXPECT_TRUE(window.ProtocolIsFt12());
+  form.ComboBoxBaudRate.SetItemIndex(0);
+  form.ComboBoxProtocol.SetItemIndex(1);
+  form.SpinEditAdr.SetValue(255);
+  EXPECT_EQ(window.BaudRate(), 1200);
+  EXPECT_FALSE(window.ProtocolIsFt12());
+  EXPECT_EQ(window.Address(), 255);
+  form.ComboBoxNumCom.SetItemIndex(-1);
+  EXPECT_THROW(window.PortName(), std::out_of_range);
+
+  form.ProgressBar1.SetPosition(98);
+  window.ReplyCame();
+  EXPECT_EQ(form.ProgressBar1.Position(), 99);
+  window.ReplyCame();
+  EXPECT_EQ(form.ProgressBar1.Position(), 0);
+  form.SpeedButtonStart.SetDown(true);
+  window.PortClosed();
+  EXPECT_TRUE(form.SpeedButtonStop.Down());
+  EXPECT_FALSE(form.SpeedButtonStart.Down());
 }
 
 TEST_F(MainWindow, StopWhileIdleChangesNothing) {

@@ -41,6 +41,10 @@ std::unique_ptr<SerialPort> Win32PortOpener::Open(const std::string& name) {
   const HANDLE handle = CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  // A newly opened port starts with an empty input queue. Windows' own driver does so;
+  // wine's COM port over a pseudo-terminal keeps what came while it was closed, such as the
+  // reply to a request whose exchange a Stop cut short, which is no part of a reply to come.
+  PurgeComm(handle, PURGE_RXCLEAR);
   return std::make_unique<Win32SerialPort>(handle);
 }
 

@@ -25,7 +25,6 @@ class ControlView {
   ControlView& operator=(const ControlView&) = delete;
 
   Control& Model() const { return control_; }
-  FormWindow& Window() const { return form_; }
   // The control's main window: the one moved, shown, hidden and enabled with it.
   HWND Handle() const { return windows_.empty() ? nullptr : windows_.front(); }
   // The window that holds the windows of this control's children, or nullptr.

@@ -12,16 +12,16 @@ namespace {
 using FontKey = std::tuple<std::string, int, Charset>;
 
 HFONT MakeFont(const Font& font) {
-  LOGFONTW spec{};
-  spec.lfHeight = -font.Height;
-  spec.lfWeight = FW_NORMAL;
-  spec.lfCharSet = BYTE(font.CharSet == Charset::Russian ? RUSSIAN_CHARSET : DEFAULT_CHARSET);
-  spec.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  spec.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  spec.lfQuality = DEFAULT_QUALITY;
-  spec.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-  lstrcpynW(spec.lfFaceName, Widen(font.Name).c_str(), LF_FACESIZE);
-  return CreateFontIndirectW(&spec);
+  LOGFONTW logFont{};
+  logFont.lfHeight = -font.Height;
+  logFont.lfWeight = FW_NORMAL;
+  logFont.lfCharSet = BYTE(font.CharSet == Charset::Russian ? RUSSIAN_CHARSET : DEFAULT_CHARSET);
+  logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  logFont.lfQuality = DEFAULT_QUALITY;
+  logFont.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  lstrcpynW(logFont.lfFaceName, Widen(font.Name).c_str(), LF_FACESIZE);
+  return CreateFontIndirectW(&logFont);
 }
 
 }  // namespace

@@ -35,17 +35,17 @@ bool RunSaveFileDialog(SaveDialog& dialog, HWND owner) {
   const std::wstring preset = Widen(dialog.FileName);
   preset.copy(name.data(), name.size() - 1);
 
-  OPENFILENAMEW spec{};
-  spec.lStructSize = sizeof spec;
-  spec.hwndOwner = owner;
-  spec.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
-  spec.nFilterIndex = 1;
-  spec.lpstrFile = name.data();
-  spec.nMaxFile = DWORD(name.size());
-  spec.lpstrInitialDir = directory.c_str();
-  spec.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-  spec.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameW(&spec)) return false;
+  OPENFILENAMEW request{};
+  request.lStructSize = sizeof request;
+  request.hwndOwner = owner;
+  request.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+  request.nFilterIndex = 1;
+  request.lpstrFile = name.data();
+  request.nMaxFile = DWORD(name.size());
+  request.lpstrInitialDir = directory.c_str();
+  request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameW(&request)) return false;
   dialog.FileName = Narrow(name.data());
   return true;
 }

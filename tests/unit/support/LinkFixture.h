@@ -1,5 +1,5 @@
-// A small world for exchange tests: the virtual clock, the headless backend, a form with
-// the controls the engine uses, a simulated line with a scripted far end, a trace file in
+// A small world for exchange tests: the virtual clock, the headless backend, the main
+// window as the engine sees it, a simulated line with a scripted far end, a trace file in
 // a fresh temporary directory, and the engine itself.
 #pragma once
 
@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "LinkWindow.h"
 #include "link/Exchange.h"
 #include "link/MainState.h"
 #include "link/TraceFile.h"
 #include "platform/Clock.h"
 #include "platform/SimulatedLine.h"
 #include "ui/Application.h"
-#include "ui/Form.h"
+#include "ui/Timer.h"
 #include "ui/headless/HeadlessBackend.h"
 
 namespace testing_support {
@@ -77,14 +78,6 @@ class LinkFixture : public ::testing::Test {
  protected:
   LinkFixture() {
     opener.Add("COM1", line);
-    ports.SetItems({"COM1"});
-    ports.SetItemIndex(0);
-    baud.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
-    baud.SetItemIndex(4);
-    protocol.SetItems({"FT1.2", "MODBUS"});
-    protocol.SetItemIndex(0);
-    start.GroupIndex = stop.GroupIndex = 1;
-    stop.SetDown(true);
     trace.Create(TracePath());
   }
 
@@ -110,21 +103,14 @@ class LinkFixture : public ::testing::Test {
   platform::VirtualClock clock{{2017, 7, 4, 10, 12, 7, 45}};
   ui::HeadlessBackend backend{clock};
   ui::Application app{clock, backend};
-  ui::Form form{app, "FormMain", 696, 397};
-  ui::ComboBox ports{&form, "ComboBoxNumCom", 0, 0, 66, 21};
-  ui::ComboBox baud{&form, "ComboBoxBaudRate", 67, 0, 68, 21};
-  ui::ComboBox protocol{&form, "ComboBoxProtocol", 202, 0, 81, 21};
-  ui::SpinEdit address{&form, "SpinEditAdr", 136, 0, 66, 22};
-  ui::SpeedButton start{&form, "SpeedButtonStart", 317, 0, 52, 20};
-  ui::SpeedButton stop{&form, "SpeedButtonStop", 366, 0, 53, 20};
-  ui::ProgressBar progress{&form, "ProgressBar1", 337, 0, 344, 18};
+  LinkWindow window;
   ui::Timer timer{app};
   platform::SimulatedLine line{clock};
   platform::SimulatedPortOpener opener;
   ScriptedPeer peer{line};
   serial::MainState state;
   serial::TraceFile trace{clock};
-  serial::Exchange link{state, {ports, baud, protocol, address, timer, progress, stop}, opener, trace, app};
+  serial::Exchange link{state, window, timer, opener, trace, app};
 };
 
 }  // namespace testing_support

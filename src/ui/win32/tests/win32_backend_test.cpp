@@ -9,11 +9,15 @@
 
 #include "platform/Clock.h"
 #include "ui/Application.h"
+#include "ui/Dialogs.h"
 #include "ui/Timer.h"
 #include "ui/win32/ControlView.h"
 #include "ui/win32/SaveFileDialog.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/Win32.h"
+// The common dialogs' control numbers (cmb13: the file name), which Win32.h leaves out.
+#include <dlgs.h>
+
 #include "ui/win32/Win32Backend.h"
 
 namespace ui::win32 {
@@ -70,6 +74,7 @@ class Win32Backend : public ::testing::Test {
     form.Stop.SetDown(true);
     app.SetMainForm(form);
     backend.ShowForm(form);
+    ASSERT_NE(WindowOf(form.Ok), nullptr) << "no window was created: wine needs an X display";
     app.ProcessMessages();
   }
   platform::RealClock clock;
@@ -163,6 +168,17 @@ TEST_F(Win32Backend, SpinEditRefusesLettersAndStepsWithinItsRange) {
   SendMessageW(field, WM_KEYDOWN, VK_UP, 0);
   EXPECT_EQ(form.Spin.Value(), 255);
   EXPECT_EQ(WindowText(field), "255");
+  // What is typed stays as typed until the focus leaves the box.
+  SetFocus(field);
+  SendMessageW(field, EM_SETSEL, 0, -1);
+  for (wchar_t key : {L'9', L'9', L'9'}) SendMessageW(field, WM_CHAR, key, 0);
+  PostMessageW(field, WM_NULL, 0, 0);
+  app.ProcessMessages();
+  EXPECT_EQ(WindowText(field), "999");
+  SetFocus(WindowOf(form.Input));
+  PostMessageW(WindowOf(form.Input), WM_NULL, 0, 0);
+  app.ProcessMessages();
+  EXPECT_EQ(WindowText(field), "255");
 }
 
 TEST_F(Win32Backend, SpeedButtonsLatchInTheirGroupAndTakeNoFocus) {
@@ -255,6 +271,37 @@ TEST_F(Win32Backend, TheWaitEndsAtTheDeadlineWithoutSpinning) {
   const auto busy100ns = (ULONGLONG(userAfter.dwLowDateTime) | ULONGLONG(userAfter.dwHighDateTime) << 32) -
                          (ULONGLONG(userBefore.dwLowDateTime) | ULONGLONG(userBefore.dwHighDateTime) << 32);
   EXPECT_LT(busy100ns, 500'000u);  // under 50 ms of the 200 ms on the processor
+}
+
+// The dialog is answered from the model's timer, as the user would: a folder opened, then a
+// file name typed without its extension. The working directory holds the trace file, so the
+// dialog must leave it as it was.
+TEST_F(Win32Backend, TheSaveDialogGivesTheFileTypedAndLeavesTheWorkingDirectory) {
+  std::wstring before(MAX_PATH, L'\0');
+  before.resize(GetCurrentDirectoryW(MAX_PATH, before.data()));
+  const std::wstring folder = before + L"\\sub";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  SaveDialog dialog(app);
+  dialog.DefaultExt = "txt";
+  dialog.Filter = "текстовые(*.txt)|*.txt";
+  Timer timer(app);
+  timer.SetInterval(50);
+  // First the folder, which the dialog opens, then the name.
+  std::vector<const wchar_t*> typed{L"sub", L"series"};
+  timer.OnTimer = [&] {
+    HWND box = FindWindowW(L"#32770", nullptr);
+    if (!box || !GetDlgItem(box, cmb13) || typed.empty()) return;
+    SetDlgItemTextW(box, cmb13, typed.front());
+    typed.erase(typed.begin());
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  };
+  timer.SetEnabled(true);
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(Widen(dialog.FileName), folder + L"\\series.txt");
+  std::wstring after(MAX_PATH, L'\0');
+  after.resize(GetCurrentDirectoryW(MAX_PATH, after.data()));
+  EXPECT_EQ(after, before);
+  RemoveDirectoryW(folder.c_str());
 }
 
 TEST(SaveFileDialogFilter, PartsEndInNullsAndTheListInOneMore) {

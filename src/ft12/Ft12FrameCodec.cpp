@@ -1,0 +1,27 @@
+#include "ft12/Ft12FrameCodec.h"
+
+#include <numeric>
+
+namespace ft12 {
+
+uint16_t FixedFrame(std::span<uint8_t> frame, uint8_t control, uint8_t address) {
+  frame[0] = FixedStart;
+  frame[1] = control;
+  frame[2] = address;
+  return FixedLength;
+}
+
+std::optional<VariableFrame> DecodeVariableFrame(std::span<const uint8_t> bytes) {
+  // At least C and A between the header and the trailer.
+  if (bytes.size() < VariableOverhead + 2) return std::nullopt;
+  const uint8_t length = bytes[1];
+  if (bytes[0] != VariableStart || bytes[3] != VariableStart || bytes[2] != length) return std::nullopt;
+  if (bytes.size() != size_t(length) + VariableOverhead || bytes.back() != EndByte) return std::nullopt;
+  const std::span<const uint8_t> summed = bytes.subspan(4, length);
+  if (uint8_t(std::accumulate(summed.begin(), summed.end(), 0u)) != bytes[bytes.size() - 2]) return std::nullopt;
+  return VariableFrame{summed[0], summed[1], summed.subspan(2)};
+}
+
+bool BeginsVariableFrame(std::span<const uint8_t> bytes) { return !bytes.empty() && bytes[0] == VariableStart; }
+
+}  // namespace ft12
