@@ -43,7 +43,8 @@ BACKENDS = ("headless", "fltk", "win32")
 SYSTEMS = ("posix", "win32")
 
 FLTK = re.compile(r"FL/")
-WIN32_UI = re.compile(r"(commctrl|commdlg|windowsx|winuser|wingdi|uxtheme|richedit|shlobj|shobjidl|dwmapi)\.h$", re.I)
+WIN32_UI = re.compile(
+    r"(commctrl|commdlg|dlgs|windowsx|winuser|wingdi|uxtheme|richedit|shlobj|shobjidl|dwmapi)\.h$", re.I)
 WINDOWS = re.compile(r"windows\.h$", re.I)
 # Libraries that are neither the system nor a toolkit: the tests' frameworks and peers.
 LIBRARIES = re.compile(r"(gtest|gmock|benchmark)/|modbus\.h$")
