@@ -3,8 +3,9 @@
 
 Three rules, each breach printed as FILE:LINE: what it breaks:
 - a folder includes headers of its own folder and of the folders below it only:
-  platform <- ui <- link <- ft12, modbus <- shell <- dialogs <- app; a backend of the forms
-  layer or of the platform layer is seen only by itself and by the program built on it;
+  platform <- ui <- link <- ft12, modbus <- shell <- dialogs <- app, where the protocol folders,
+  which have no window, skip ui; a backend of the forms layer or of the platform layer is seen
+  only by itself and by the program built on it;
 - a toolkit header (FLTK, the Win32 user interface) only in src/ui/<backend>/;
 - a system header only in src/platform/<os>/ and the simulator's pseudo-terminal front end.
 Tests and benches may include any layer. Of them, only the end-to-end tests, the tests of one
@@ -18,6 +19,8 @@ import sys
 
 BELOW_LINK = {"link", "ui", "platform"}
 BELOW_SHELL = BELOW_LINK | {"ft12", "modbus"}
+# The protocol folders have no window: they reach the message loop only through link's engine.
+PROTOCOL = {"link", "platform"}
 BELOW_APP = BELOW_SHELL | {"shell", "dialogs"}
 
 # Each folder and the folders whose headers it may include (itself among them).
@@ -30,8 +33,8 @@ MAY_INCLUDE = {
     "ui/fltk": {"ui/fltk", "ui", "platform"},
     "ui/win32": {"ui/win32", "ui", "platform"},
     "link": BELOW_LINK,
-    "ft12": {"ft12"} | BELOW_LINK,
-    "modbus": {"modbus"} | BELOW_LINK,
+    "ft12": {"ft12"} | PROTOCOL,
+    "modbus": {"modbus"} | PROTOCOL,
     "shell": {"shell"} | BELOW_SHELL,
     "dialogs": {"dialogs", "shell"} | BELOW_SHELL,
     "app/ctl": {"app/ctl", "ui/headless"} | BELOW_APP,
