@@ -37,9 +37,11 @@ MAY_INCLUDE = {
     "modbus": {"modbus"} | PROTOCOL,
     "shell": {"shell"} | BELOW_SHELL,
     "dialogs": {"dialogs", "shell"} | BELOW_SHELL,
-    "app/ctl": {"app/ctl", "ui/headless"} | BELOW_APP,
-    "app/fltk": {"app/fltk", "ui/fltk"} | BELOW_APP,
-    "app/win32": {"app/win32", "ui/win32"} | BELOW_APP,
+    # What the program entries share (the window programs' wiring) knows no backend.
+    "app": {"app"} | BELOW_APP,
+    "app/ctl": {"app/ctl", "app", "ui/headless"} | BELOW_APP,
+    "app/fltk": {"app/fltk", "app", "ui/fltk"} | BELOW_APP,
+    "app/win32": {"app/win32", "app", "ui/win32"} | BELOW_APP,
     "sim": {"sim", "ft12", "modbus", "platform"},
 }
 BACKENDS = ("headless", "fltk", "win32")
@@ -68,8 +70,8 @@ def folder_of(path):
         return "test" if len(parts) > 4 and parts[3] == "tests" else "ui/" + sub
     if top == "platform" and sub in SYSTEMS:
         return "platform/" + sub
-    if top == "app":
-        return "app/" + sub if sub else None
+    if top == "app" and sub:
+        return "app/" + sub
     return top
 
 
@@ -100,7 +102,8 @@ def check_layer(folder, header, target):
     allowed = MAY_INCLUDE[folder]
     if target in allowed:
         return None
-    return f'includes "{header}" of {target}: {folder} may include only {", ".join(sorted(allowed))}'
+    may = ", ".join(sorted(allowed))
+    return f'includes "{header}" of {target or "no known folder"}: {folder} may include only {may}'
 
 
 def check_outside(path, header):

@@ -38,6 +38,7 @@ the platform layer including a form|src/platform/Clock.cpp|#include "ui/Form.h"|
 the forms layer including an instrument|src/ui/Form.cpp|#include "link/Panel.h"|of link: ui may include only
 a backend of the forms layer used from below the program|src/shell/FormMain.cpp|#include "ui/headless/HeadlessBackend.h"|of ui/headless: shell may include only
 a system's platform folder used from the portable one|src/platform/PortList.cpp|#include "platform/posix/LinuxPortList.h"|of platform/posix: platform may include only
+the window programs' shared wiring including a backend|src/app/WindowProgram.cpp|#include "ui/fltk/FltkBackend.h"|of ui/fltk: app may include only
 the program including the simulator|src/shell/IdentifyDevice.cpp|#include "sim/Line.h"|of sim: shell may include only
 an OS header in src/link/|src/link/TraceFile.cpp|#include <unistd.h>|system header <unistd.h> outside src/platform/<os>/ and sim/PtyFrontEnd
 an OS header by its quoted name|src/ft12/Ft12Frame.cpp|#include "sys/stat.h"|system header <sys/stat.h> outside src/platform/<os>/
