@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ui/Controls.h"
+#include "ui/Layout.h"
 #include "ui/fltk/Fltk.h"
-#include "ui/fltk/Layout.h"
 #include "ui/fltk/Look.h"
 #include "ui/fltk/ViewKinds.h"
 

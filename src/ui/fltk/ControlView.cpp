@@ -1,7 +1,7 @@
 #include "ui/fltk/ControlView.h"
 
+#include "ui/Layout.h"
 #include "ui/fltk/Fltk.h"
-#include "ui/fltk/Layout.h"
 #include "ui/fltk/Look.h"
 #include "ui/fltk/ViewKinds.h"
 

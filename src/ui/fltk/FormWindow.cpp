@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/Application.h"
+#include "ui/Layout.h"
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/Keys.h"
 #include "ui/fltk/WindowTitle.h"
@@ -30,15 +31,6 @@ FormWindow::~FormWindow() = default;
 void FormWindow::BuildViews() { Build(form_, *this); }
 
 namespace {
-
-// The children of a control in their tab order; those with none set follow in creation order.
-std::vector<Control*> InTabOrder(const Control& parent) {
-  std::vector<Control*> children = parent.Children();
-  std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
-    return (a->TabOrder() < 0 ? INT_MAX : a->TabOrder()) < (b->TabOrder() < 0 ? INT_MAX : b->TabOrder());
-  });
-  return children;
-}
 
 // Gives the focus to the first control under parent, in tab order, whose widget takes it.
 bool FocusFirst(const Control& parent) {

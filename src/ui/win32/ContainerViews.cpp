@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ui/Controls.h"
+#include "ui/Layout.h"
 #include "ui/win32/Fonts.h"
-#include "ui/win32/Layout.h"
 #include "ui/win32/OwnWindow.h"
 #include "ui/win32/ViewKinds.h"
 #include "ui/win32/WideText.h"
@@ -123,8 +123,8 @@ class RadioGroupView final : public PaintedView {
     const auto rects = RadioItemRects(r.right, r.bottom, LineHeight(radio_.Font()), int(items_.size()), radio_.Columns);
     const int stop = radio_.ItemIndex() >= 0 ? radio_.ItemIndex() : 0;
     for (size_t i = 0; i < items_.size(); ++i) {
-      const RECT& item = rects[i];
-      MoveTo(items_[i], item.left, item.top, item.right - item.left, item.bottom - item.top);
+      const Rect& item = rects[i];
+      MoveTo(items_[i], item.X, item.Y, item.W, item.H);
       SendMessageW(items_[i], BM_SETCHECK, int(i) == radio_.ItemIndex() ? BST_CHECKED : BST_UNCHECKED, 0);
       const LONG style = GetWindowLongW(items_[i], GWL_STYLE);
       SetWindowLongW(items_[i], GWL_STYLE, int(i) == stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);

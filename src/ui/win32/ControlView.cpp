@@ -1,8 +1,8 @@
 #include "ui/win32/ControlView.h"
 
+#include "ui/Layout.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/FormWindow.h"
-#include "ui/win32/Layout.h"
 #include "ui/win32/ViewKinds.h"
 #include "ui/win32/WideText.h"
 
@@ -62,8 +62,8 @@ void ControlView::MoveTo(HWND window, int x, int y, int w, int h) {
 void ControlView::SyncBounds() {
   RECT client{};
   GetClientRect(GetParent(Handle()), &client);
-  const RECT r = PlaceInParent(control_, client.right, client.bottom);
-  Place(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  const Rect r = PlaceInParent(control_, client.right, client.bottom);
+  Place(r.X, r.Y, r.W, r.H);
 }
 
 void ControlView::SyncState() {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "ui/Application.h"
+#include "ui/Layout.h"
 #include "ui/win32/FormStyle.h"
 #include "ui/win32/WideText.h"
 
@@ -34,15 +35,6 @@ const wchar_t* FormClass(WNDPROC procedure) {
     return info.lpszClassName;
   }();
   return name;
-}
-
-// The children of a control in their tab order; those with none set follow in creation order.
-std::vector<Control*> InTabOrder(const Control& parent) {
-  std::vector<Control*> children = parent.Children();
-  std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
-    return (a->TabOrder() < 0 ? INT_MAX : a->TabOrder()) < (b->TabOrder() < 0 ? INT_MAX : b->TabOrder());
-  });
-  return children;
 }
 
 int ShiftState() {

@@ -1,13 +1,14 @@
 // Where controls go inside their parent, the way the Windows forms place them: positions
 // relative to the parent's client area, aligned panels spanning its width, radio group items
-// spread evenly below the caption.
+// spread evenly below the caption; and the order Tab visits them in. Every backend places its
+// widgets by these rules.
 #pragma once
 
 #include <vector>
 
 #include "ui/Control.h"
 
-namespace ui::fltk {
+namespace ui {
 
 struct Rect {
   int X = 0;
@@ -29,4 +30,7 @@ int ClientInset(const Control& container);
 // textHeight pixels.
 std::vector<Rect> RadioItemRects(int width, int height, int textHeight, int count, int columns);
 
-}  // namespace ui::fltk
+// The children of a control in their tab order; those with none set follow in creation order.
+std::vector<Control*> InTabOrder(const Control& parent);
+
+}  // namespace ui

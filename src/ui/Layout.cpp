@@ -1,8 +1,11 @@
-#include "ui/fltk/Layout.h"
+#include "ui/Layout.h"
+
+#include <algorithm>
+#include <climits>
 
 #include "ui/Controls.h"
 
-namespace ui::fltk {
+namespace ui {
 
 namespace {
 
@@ -52,4 +55,12 @@ std::vector<Rect> RadioItemRects(int width, int height, int textHeight, int coun
   return rects;
 }
 
-}  // namespace ui::fltk
+std::vector<Control*> InTabOrder(const Control& parent) {
+  std::vector<Control*> children = parent.Children();
+  std::stable_sort(children.begin(), children.end(), [](const Control* a, const Control* b) {
+    return (a->TabOrder() < 0 ? INT_MAX : a->TabOrder()) < (b->TabOrder() < 0 ? INT_MAX : b->TabOrder());
+  });
+  return children;
+}
+
+}  // namespace ui
