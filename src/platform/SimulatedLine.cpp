@@ -62,6 +62,7 @@ int SimulatedLine::ProgramRead(uint8_t* data, int n) {
     data[count++] = toProgram_.front().Byte;
     toProgram_.pop_front();
   }
+  if (count > 0) reads_.push_back({now, std::vector<uint8_t>(data, data + count)});
   return count;
 }
 

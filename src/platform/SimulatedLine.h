@@ -32,6 +32,10 @@ class SimulatedLine {
     std::vector<uint8_t> Bytes;
     LineSettings Settings;
   };
+  struct Read {
+    int64_t AtUs;
+    std::vector<uint8_t> Bytes;
+  };
 
   explicit SimulatedLine(Clock& clock) : clock_(clock) {}
 
@@ -56,6 +60,8 @@ class SimulatedLine {
   const Timeouts& CurrentTimeouts() const { return timeouts_; }
   const std::vector<Write>& Writes() const { return writes_; }
   void ClearWrites() { writes_.clear(); }
+  // Every read of the program that brought bytes, with those bytes.
+  const std::vector<Read>& Reads() const { return reads_; }
   bool FailWrites = false;  // every write of the program fails
   bool FailOpen = false;    // the port cannot be opened
 
@@ -77,6 +83,7 @@ class SimulatedLine {
   int64_t toPeerFreeUs_ = 0;
   int64_t toProgramFreeUs_ = 0;
   std::vector<Write> writes_;
+  std::vector<Read> reads_;
 };
 
 // Opens the simulated lines registered under their names.

@@ -1,0 +1,31 @@
+// Holds the main window's boxes to the replies: a box whose text changed since the last
+// exchange shows nothing, or a value that stands in the bytes of a valid reply to the request
+// of that exchange (a number formatted from one of its singles, the status word in hex; the
+// user text and the clock only where there was such a reply at all).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "shell/FormMain.h"
+
+namespace swarm {
+
+class BoxCheck {
+ public:
+  explicit BoxCheck(shell::TFormMain& form);
+
+  // usable: the valid reply of the exchange just ended; empty when it brought none.
+  void Check(std::span<const uint8_t> usable);
+
+ private:
+  void CheckBox(const ui::Edit& box, std::span<const uint8_t> usable) const;
+
+  std::vector<ui::Edit*> boxes_;
+  const ui::Edit& status_;
+  std::vector<std::string> shown_;
+};
+
+}  // namespace swarm

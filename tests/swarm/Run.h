@@ -1,0 +1,79 @@
+// One run of the swarm: the whole program headless on the virtual clock, on a line whose
+// instruments, link settings and faults come from the run's seed, driven by the operator,
+// with every invariant checked after every exchange. A broken one throws Violation.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "BoxCheck.h"
+#include "EchoPeer.h"
+#include "Faults.h"
+#include "Figures.h"
+#include "Operator.h"
+#include "Random.h"
+#include "RecordingOpener.h"
+#include "TraceCheck.h"
+#include "World.h"
+#include "dialogs/ProgramDialogs.h"
+#include "sim/Line.h"
+
+namespace swarm {
+
+// A folder of the run's own, removed with everything in it when the run ends.
+class RunFolder {
+ public:
+  explicit RunFolder(std::filesystem::path path);
+  ~RunFolder();
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class Run {
+ public:
+  Run(uint64_t seed, long exchanges, const std::filesystem::path& folder);
+  // Runs until the operator's Exit; returns what the run did.
+  Figures Go();
+
+ private:
+  std::vector<uint8_t> AddInstruments();
+  void SelectFirstInstrument();
+  void ExchangeEnds(const fuzz::Bytes& reply);
+  void ExchangeBegins();
+  std::span<const uint8_t> ValidReply(const fuzz::Bytes& reply) const;
+  bool Done() const;
+
+  Random random_;
+  long budget_;
+  RunFolder folder_;
+  platform::VirtualClock clock_;
+  ui::HeadlessBackend backend_{clock_};
+  ui::Application app_{clock_, backend_};
+  platform::SimulatedLine wire_{clock_};
+  sim::Line instruments_{clock_};
+  std::vector<uint8_t> addresses_ = AddInstruments();
+  EchoPeer echo_;
+  platform::SimulatedPortOpener lines_;
+  fuzz::RecordingOpener opener_{lines_};
+  serial::MainState state_;
+  fuzz::ScratchWhileMade madeInFolder_;
+  shell::TFormMain form_;
+  dialogs::ProgramDialogs dialogs_{form_};
+  FaultPlan plan_;
+  TraceCheck trace_;
+  BoxCheck boxes_{form_};
+  Operator operator_;
+  Figures figures_;
+  std::vector<sim::Exchange> answers_;  // of the request in progress
+  ReplyFaults faults_;                  // drawn for the request in progress
+  bool exchangeOpen_ = false;
+  bool stopPending_ = false;
+  uint32_t passesAtStop_ = 0;
+};
+
+}  // namespace swarm
