@@ -31,10 +31,6 @@ const char* FaultName(FaultKind kind) {
   return names[size_t(kind)];
 }
 
-bool ReplyFaults::Any() const {
-  return std::any_of(Drawn.begin(), Drawn.end(), [](bool b) { return b; });
-}
-
 FaultPlan::FaultPlan(Random& random) {
   for (double& p : probability_) p = random.Chance(OffChance) ? 0.0 : random.Unit() * MaxProbability;
 }

@@ -19,9 +19,6 @@ struct ReplyFaults {
   sim::FaultSwitches Switches;
   bool Echo = false;  // the request comes back to the program before the reply
   std::array<bool, FaultKindCount> Drawn{};
-  bool Any() const;
-  // A fault that leaves the reply no longer the instrument's answer, byte for byte.
-  bool Spoils() const { return Switches.BadChecksum || Echo || !Switches.StrayBytes.empty(); }
 };
 
 class FaultPlan {

@@ -11,6 +11,25 @@ const std::vector<int> Bauds = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115
 constexpr int64_t MaxRunUs = int64_t{6} * 3600 * 1000000;  // of virtual time
 constexpr long RunawayFactor = 20;                         // exchanges beyond the budget that end a run
 
+// A request as its reply cannot tell it apart: an FT1.2 frame without its frame count bit
+// (and so without its checksum).
+std::vector<uint8_t> AsAnswered(std::vector<uint8_t> request) {
+  const bool fixed = request.size() == 5 && request[0] == 0x10;
+  const bool variable = request.size() > 8 && request[0] == 0x68;
+  if (!fixed && !variable) return request;
+  request[fixed ? 1 : 4] &= 0xDF;
+  request[request.size() - 2] = 0;
+  return request;
+}
+
+// The bytes of a reply that may hold values: of an FT1.2 frame the control field, address
+// and user data; of a Modbus frame all before the CRC.
+std::span<const uint8_t> Payload(std::span<const uint8_t> reply, bool modbus) {
+  if (modbus) return reply.size() > 2 ? reply.first(reply.size() - 2) : std::span<const uint8_t>{};
+  const bool variable = reply.size() > 8 && reply[0] == 0x68;
+  return variable ? reply.subspan(4, reply.size() - 6) : std::span<const uint8_t>{};
+}
+
 }  // namespace
 
 RunFolder::RunFolder(std::filesystem::path path) : path_(std::move(path)) {
@@ -47,14 +66,12 @@ Run::Run(uint64_t seed, long exchanges, const std::filesystem::path& folder)
     ExchangeEnds(reply);
     ExchangeBegins();
   };
-  instruments_.OnExchange = [this](const sim::Exchange& e) {
-    if (answers_.empty())
-      for (int k = 0; k < FaultKindCount; ++k) figures_.Faults[size_t(k)] += faults_.Drawn[size_t(k)];
-    answers_.push_back(e);
-  };
+  instruments_.OnExchange = [this](const sim::Exchange& e) { Answer(e); };
+  // The poll has ended once the port is closed: what opens it next is another sequence.
   operator_.OnStop = [this] {
     stopPending_ = state_.ExchangeRunning;
     passesAtStop_ = state_.PollPasses;
+    if (stopPending_) backend_.When([this] { return !state_.PortOpen; }, [this] { stopPending_ = false; });
   };
   operator_.OnStart = [this] { stopPending_ = false; };
 }
@@ -96,20 +113,54 @@ bool Run::Done() const {
   return figures_.Ft12Exchanges + figures_.ModbusExchanges >= budget_ || clock_.NowUs() > MaxRunUs;
 }
 
-// The reply the program read is the instrument's answer to this request, byte for byte, and
-// no fault spoilt it; otherwise the exchange brought no valid reply.
+// The reply the program read is, byte for byte, what an instrument answered to this request
+// before a fault touched it, or to an earlier request that only the FT1.2 frame count bit
+// tells from this one: a late reply, or one that waited behind others on the line, is the
+// same reply to the program as the one it waits for, and is taken as such. Otherwise the
+// exchange brought no valid reply.
 std::span<const uint8_t> Run::ValidReply(const fuzz::Bytes& reply) const {
-  if (faults_.Spoils()) return {};
-  for (const sim::Exchange& answer : answers_)
-    if (!answer.Reply.empty() && answer.Reply == reply) return reply;
-  return {};
+  if (reply.empty() || wire_.Writes().empty()) return {};
+  if (!answered_.contains({AsAnswered(wire_.Writes().back().Bytes), reply})) return {};
+  return Payload(reply, wire_.Writes().back().Settings.Parity == platform::Parity::None);
+}
+
+// The instrument's own reply, as it was before the faults shaped it; none when its
+// checksum was spoilt.
+void Run::Answer(const sim::Exchange& e) {
+  if (answers_.empty())
+    for (int k = 0; k < FaultKindCount; ++k) figures_.Faults[size_t(k)] += faults_.Drawn[size_t(k)];
+  answers_.push_back(e);
+  const std::vector<uint8_t>& stray = faults_.Switches.StrayBytes;
+  std::vector<uint8_t> own = e.Reply;
+  if (!stray.empty() && own.size() >= stray.size()) own.resize(own.size() - stray.size());
+  if (!own.empty() && !faults_.Switches.BadChecksum) answered_.insert({AsAnswered(e.Request), std::move(own)});
+}
+
+std::string Run::Describe(const fuzz::Bytes& reply) const {
+  const auto hex = [](const std::vector<uint8_t>& bytes) {
+    std::string text;
+    for (const uint8_t b : bytes) text += "0123456789ABCDEF"[b >> 4] + std::string(1, "0123456789ABCDEF"[b & 15]) + " ";
+    return text;
+  };
+  std::string text = "\n  request: " + (wire_.Writes().empty() ? std::string() : hex(wire_.Writes().back().Bytes));
+  text += "\n  read:    " + hex(reply);
+  for (const sim::Exchange& answer : answers_) text += "\n  answer:  " + hex(answer.Reply);
+  for (int k = 0; k < FaultKindCount; ++k)
+    if (faults_.Drawn[size_t(k)]) text += "\n  fault:   " + std::string(FaultName(FaultKind(k)));
+  return text;
 }
 
 void Run::ExchangeEnds(const fuzz::Bytes& reply) {
   if (!exchangeOpen_) return;
-  boxes_.Check(ValidReply(reply));
+  try {
+    boxes_.Check(ValidReply(reply));
+  } catch (const Violation& v) {
+    throw Violation{v.What + Describe(reply)};
+  }
   trace_.Check();
-  Require(!stopPending_ || state_.PollPasses <= passesAtStop_ + 1, "the poll goes on more than one pass after Stop");
+  Require(!stopPending_ || state_.PollPasses <= passesAtStop_ + 1,
+          "the poll goes on after Stop: " + std::to_string(passesAtStop_) + " passes done at the click, " +
+              std::to_string(state_.PollPasses) + " now");
   Require(figures_.Ft12Exchanges + figures_.ModbusExchanges < RunawayFactor * budget_,
           "the run goes on far past its exchanges without the operator's Exit taking effect");
 }

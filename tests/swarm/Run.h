@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "BoxCheck.h"
@@ -46,7 +49,10 @@ class Run {
   void ExchangeEnds(const fuzz::Bytes& reply);
   void ExchangeBegins();
   std::span<const uint8_t> ValidReply(const fuzz::Bytes& reply) const;
+  void Answer(const sim::Exchange& e);
   bool Done() const;
+  // The exchange just ended, for a report: request, reply read, answers and faults.
+  std::string Describe(const fuzz::Bytes& reply) const;
 
   Random random_;
   long budget_;
@@ -70,7 +76,9 @@ class Run {
   Operator operator_;
   Figures figures_;
   std::vector<sim::Exchange> answers_;  // of the request in progress
-  ReplyFaults faults_;                  // drawn for the request in progress
+  // Every request of the run and each reply an instrument made to it, before any fault.
+  std::set<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> answered_;
+  ReplyFaults faults_;  // drawn for the request in progress
   bool exchangeOpen_ = false;
   bool stopPending_ = false;
   uint32_t passesAtStop_ = 0;
