@@ -49,7 +49,9 @@ void BoxCheck::Check(std::span<const uint8_t> usable) {
     const std::string& text = boxes_[i]->Text();
     if (text == shown_[i]) continue;
     shown_[i] = text;
-    if (!text.empty()) CheckBox(*boxes_[i], usable);
+    if (text.empty()) continue;
+    CheckBox(*boxes_[i], usable);
+    ++checked_;
   }
 }
 

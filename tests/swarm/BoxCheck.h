@@ -19,6 +19,8 @@ class BoxCheck {
 
   // usable: the valid reply of the exchange just ended; empty when it brought none.
   void Check(std::span<const uint8_t> usable);
+  // Box texts held to a reply so far.
+  long Checked() const { return checked_; }
 
  private:
   void CheckBox(const ui::Edit& box, std::span<const uint8_t> usable) const;
@@ -26,6 +28,7 @@ class BoxCheck {
   std::vector<ui::Edit*> boxes_;
   const ui::Edit& status_;
   std::vector<std::string> shown_;
+  long checked_ = 0;
 };
 
 }  // namespace swarm

@@ -11,6 +11,7 @@ void Figures::Add(const Figures& run) {
   ModbusExchanges += run.ModbusExchanges;
   for (int k = 0; k < FaultKindCount; ++k) Faults[size_t(k)] += run.Faults[size_t(k)];
   for (const auto& [kind, count] : run.Actions) Actions[kind] += count;
+  BoxesChecked += run.BoxesChecked;
   Violations += run.Violations;
 }
 
@@ -28,7 +29,7 @@ void Figures::Print(uint64_t seed) const {
     std::printf("%s%s %ld", separator, kind.c_str(), count);
     separator = ", ";
   }
-  std::printf(")\nviolations: %ld\n", Violations);
+  std::printf(")\nbox texts checked against their reply: %ld\nviolations: %ld\n", BoxesChecked, Violations);
 }
 
 }  // namespace swarm

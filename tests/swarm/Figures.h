@@ -15,6 +15,7 @@ struct Figures {
   long ModbusExchanges = 0;
   std::array<long, FaultKindCount> Faults{};
   std::map<std::string, long> Actions;
+  long BoxesChecked = 0;  // box texts held to the reply they came from
   long Violations = 0;
 
   void Add(const Figures& run);

@@ -183,6 +183,7 @@ Figures Run::Go() {
   Require(!state_.PortOpen, "the port is open after Exit");
   figures_.Runs = 1;
   figures_.Actions = operator_.Actions();
+  figures_.BoxesChecked = boxes_.Checked();
   return figures_;
 }
 
