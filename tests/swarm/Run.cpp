@@ -47,7 +47,7 @@ Run::Run(uint64_t seed, long exchanges, const std::filesystem::path& folder)
       budget_(exchanges),
       folder_(folder),
       echo_(wire_, instruments_),
-      madeInFolder_(folder_.Path()),
+      inFolder_(folder_.Path()),
       // COM2 is listed but cannot be opened, as a port that has gone away.
       form_(app_, {state_, opener_,
                    [] {
@@ -56,7 +56,6 @@ Run::Run(uint64_t seed, long exchanges, const std::filesystem::path& folder)
       plan_(random_),
       trace_(form_.Trace(), folder_.Path(), wire_),
       operator_({app_, backend_, form_, state_, folder_.Path(), addresses_}, random_) {
-  madeInFolder_.Leave();
   instruments_.AttachTo(wire_);
   wire_.Attach(&echo_);
   lines_.Add("COM1", wire_);

@@ -67,7 +67,9 @@ class Run {
   platform::SimulatedPortOpener lines_;
   fuzz::RecordingOpener opener_{lines_};
   serial::MainState state_;
-  fuzz::ScratchWhileMade madeInFolder_;
+  // The run's folder is the working directory all through the run, as the program's own
+  // stays where it started: the trace, its kept copy and files saved by a bare name live there.
+  fuzz::ScratchWhileMade inFolder_;
   shell::TFormMain form_;
   dialogs::ProgramDialogs dialogs_{form_};
   FaultPlan plan_;
