@@ -169,6 +169,10 @@ void Run::ExchangeBegins() {
   answers_.clear();
   const bool modbus = wire_.Settings().Parity == platform::Parity::None;
   ++(modbus ? figures_.ModbusExchanges : figures_.Ft12Exchanges);
+  if (!hurried_ && Done()) {
+    hurried_ = true;
+    operator_.Hurry();
+  }
   faults_ = plan_.Draw(random_, modbus);
   instruments_.Faults = faults_.Switches;
   echo_.Echo = faults_.Echo;

@@ -82,6 +82,7 @@ class Run {
   std::set<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> answered_;
   ReplyFaults faults_;  // drawn for the request in progress
   bool exchangeOpen_ = false;
+  bool hurried_ = false;
   bool stopPending_ = false;
   uint32_t passesAtStop_ = 0;
 };
