@@ -12,6 +12,6 @@ cmake --build "$build" -j"$jobs"
 # The window's own tests need a display: without one they run on a virtual one.
 display=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  display=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 fi
 "${display[@]}" ctest --test-dir "$build" --output-on-failure -j"$jobs"

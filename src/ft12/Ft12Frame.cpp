@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ft12/Ft12FrameCodec.h"
+
 namespace ft12 {
 
 namespace {
@@ -36,7 +38,10 @@ void Ft12CompleteFrame(serial::MainState& state) {
 
 void Ft12Send(serial::Exchange& exchange) { exchange.Transmit(Ft12CompleteFrame); }
 
-void Ft12Receive(serial::Exchange& exchange) { exchange.Receive(nullptr); }
+void Ft12Receive(serial::Exchange& exchange) {
+  exchange.Receive(
+      [](const serial::MainState& state, int) { return IsSoundFrame(std::span(state.RxBuffer).first(state.RxCount)); });
+}
 
 std::span<const uint8_t> Ft12RoundTrip(serial::Exchange& exchange) {
   Ft12Send(exchange);

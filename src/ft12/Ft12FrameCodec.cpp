@@ -22,6 +22,13 @@ std::optional<VariableFrame> DecodeVariableFrame(std::span<const uint8_t> bytes)
   return VariableFrame{summed[0], summed[1], summed.subspan(2)};
 }
 
+bool IsSoundFrame(std::span<const uint8_t> bytes) {
+  if (bytes.size() == 1) return bytes[0] == SingleCharacter;
+  if (bytes.size() == FixedLength)
+    return bytes[0] == FixedStart && bytes[3] == uint8_t(bytes[1] + bytes[2]) && bytes[4] == EndByte;
+  return DecodeVariableFrame(bytes).has_value();
+}
+
 bool BeginsVariableFrame(std::span<const uint8_t> bytes) { return !bytes.empty() && bytes[0] == VariableStart; }
 
 }  // namespace ft12

@@ -12,6 +12,7 @@ namespace ft12 {
 inline constexpr uint8_t FixedStart = 0x10;
 inline constexpr uint8_t VariableStart = 0x68;
 inline constexpr uint8_t EndByte = 0x16;
+inline constexpr uint8_t SingleCharacter = 0xE5;  // the positive acknowledgement
 inline constexpr int FixedLength = 5;
 // 68 L L 68 before the user data, checksum and end byte after it.
 inline constexpr int VariableOverhead = 6;
@@ -43,6 +44,9 @@ struct VariableFrame {
 // start bytes, two equal L fields that match the length, the checksum over C, A and the
 // user data, the end byte.
 std::optional<VariableFrame> DecodeVariableFrame(std::span<const uint8_t> bytes);
+// The bytes are exactly one sound frame of any kind the link layer answers with: the single
+// character E5, a fixed-length frame with its checksum and end byte, or a variable-length frame.
+bool IsSoundFrame(std::span<const uint8_t> bytes);
 // The bytes begin as a variable-length frame does, whatever follows.
 bool BeginsVariableFrame(std::span<const uint8_t> bytes);
 

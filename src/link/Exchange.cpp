@@ -82,15 +82,15 @@ void Exchange::Timer1Timer() {
     state_.RxCount = q;
 }
 
-void Exchange::Receive(const std::function<void(MainState&, int read)>& protocolStep) {
+void Exchange::Receive(const std::function<bool(MainState&, int read)>& protocolStep) {
   int read = 0;
   if (state_.PortOpen && state_.RxCount > 0)
     read = state_.PortHandle->Read(state_.RxBuffer.data(), std::min<int>(state_.RxCount, int(state_.RxBuffer.size())));
   // RxCount is what this read brought: never more than RxBuffer holds, 0 when the port closed.
   state_.RxCount = uint16_t(std::max(read, 0));
-  if (protocolStep) protocolStep(state_, read);
+  const bool sound = protocolStep ? protocolStep(state_, read) : state_.RxCount != 0;
   trace_.ReceivedLine(state_.RxBuffer.data(), std::max(read, 0));
-  if (state_.RxCount == 0) ++state_.EmptyReplies;
+  if (!sound || state_.RxCount == 0) ++state_.UnsoundReplies;
   if (state_.RxCount != 0) window_.ReplyCame();
 }
 

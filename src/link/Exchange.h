@@ -55,9 +55,9 @@ class Exchange {
   void WaitReply();
   void Timer1Timer();
   // The common receive: reads RxCount bytes (never more than RxBuffer holds); the protocol
-  // step gets the count read and may change RxCount; the trace line; EmptyReplies counts a
-  // receive that ends with RxCount 0; the progress bar.
-  void Receive(const std::function<void(MainState&, int read)>& protocolStep);
+  // step gets the count read, may change RxCount and says whether the reply is sound (without
+  // a step, any reply is); the trace line; UnsoundReplies counts the others; the progress bar.
+  void Receive(const std::function<bool(MainState&, int read)>& protocolStep);
   // After a receive: exactly the bytes the reply of this exchange brought, in RxBuffer.
   std::span<const uint8_t> Reply() const { return std::span(state_.RxBuffer).first(state_.RxCount); }
 

@@ -20,8 +20,10 @@ struct MainState {
   bool ExchangeRunning = false;
   int32_t PollStep = 0;
   int32_t PollIndex = 0;
-  uint32_t PollPasses = 0;    // whole passes the poll cycles have completed in this run
-  uint32_t EmptyReplies = 0;  // receives that brought no reply: none came, or its Modbus CRC failed
+  uint32_t PollPasses = 0;  // whole passes the poll cycles have completed in this run
+  // Receives that brought no sound reply: none came, its Modbus CRC failed, or it was not one
+  // sound FT1.2 frame.
+  uint32_t UnsoundReplies = 0;
   std::array<uint8_t, 256> TxBuffer{};
   uint16_t TxLength = 0;
   std::array<uint8_t, 256> RxBuffer{};  // never cleared: bytes of earlier replies stay

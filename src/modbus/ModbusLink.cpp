@@ -11,6 +11,7 @@ void ModbusSend(serial::Exchange& exchange) {
 void ModbusReceive(serial::Exchange& exchange) {
   exchange.Receive([](serial::MainState& state, int read) {
     state.RxCount = ModbusCheckCrc(state.RxBuffer.data(), read) ? uint16_t(read) : 0;
+    return state.RxCount != 0;
   });
 }
 

@@ -12,7 +12,7 @@ GUI_PIDS=() GUI_WORK="" GUI_PORT="" GUI_CFG_PID="" GUI_TRACE="" GUI_LAUNCH_NS=0 
 gui_fail() {
   echo "FAIL: $*" >&2
   local log
-  for log in "$GUI_WORK"/cfg.log "$GUI_WORK"/sim.log; do
+  for log in "$GUI_WORK"/cfg.log "$GUI_WORK"/sim.log "$GUI_WORK"/xvfb.log; do
     [ -s "$log" ] && { echo "--- $(basename "$log"):" >&2; tail -n 20 "$log" >&2; }
   done
   exit 1
@@ -48,7 +48,10 @@ gui_start_xvfb() {
   GUI_WORK=$(mktemp -d)
   local number=$((100 + RANDOM % 800)) pid
   for _ in {1..10}; do
-    Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$GUI_WORK/display" 2>"$GUI_WORK/xvfb.log" &
+    # -noreset: an X server resets when its last client leaves, and refuses connections while
+    # it does, so the program started after the check below could find no display.
+    Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$GUI_WORK/display" \
+      2>"$GUI_WORK/xvfb.log" &
     pid=$!
     GUI_PIDS+=("$pid")
     xvfb_settled() { [ -s "$GUI_WORK/display" ] || ! kill -0 "$pid" 2>/dev/null; }

@@ -11,7 +11,7 @@ trap gui_cleanup EXIT
 
 main_title='^Программа конфигурирования приборов серии MV90 версия 1\.0 октябрь 2011$'
 start=(343 10) stop=(392 10) leave=(668 10)
-measure_s=5 limit_cpu_percent=1
+measure_s=10 limit_cpu_percent=1
 
 gui_start_xvfb
 gui_start_sim "$sim" --device K:1:0

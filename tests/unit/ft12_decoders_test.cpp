@@ -169,4 +169,28 @@ TEST(Ft12FrameCodec, DecodesOnlyASoundVariableFrame) {
   EXPECT_FALSE(ft12::DecodeVariableFrame(Bytes{0x68, 0x02, 0x02, 0x68, 0xF0, 0x20, 0x7A, 0x16}));
 }
 
+// What counts as a sound reply of the link layer, whatever it answers: E5, a fixed frame
+// whose checksum and end byte are right, a sound variable frame; nothing cut or spoilt.
+TEST(Ft12FrameCodec, SoundFramesOfEveryKind) {
+  const Bytes fixed = sim::Ft12FixedFrame(0x0B, Address);
+  const Bytes variable = Frame({160, 1, 43, Address, 122, 0, 2, 'A'});
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool sound;
+  };
+  const Case cases[] = {
+      {"E5", {0xE5}, true},
+      {"fixed frame", fixed, true},
+      {"variable frame", variable, true},
+      {"nothing", {}, false},
+      {"another single byte", {0xA2}, false},
+      {"fixed frame, wrong checksum", Bytes{fixed[0], fixed[1], fixed[2], uint8_t(fixed[3] + 1), fixed[4]}, false},
+      {"fixed frame, no end byte", Bytes{fixed[0], fixed[1], fixed[2], fixed[3], 0x00}, false},
+      {"variable frame cut", Bytes(variable.begin(), variable.end() - 1), false},
+      {"E5 twice", {0xE5, 0xE5}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ft12::IsSoundFrame(c.bytes), c.sound) << c.name;
+}
+
 }  // namespace

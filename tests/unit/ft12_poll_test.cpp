@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 #include "ft12/Ft12Poll.h"
 #include "support/LinkFixture.h"
@@ -411,6 +412,32 @@ TEST_F(Ft12Poll, ParameterValuesOnlyFromBytesTheReplyBrought) {
     state.PollIndex = int32_t(std::find(std::begin(list), std::end(list), c.Object) - std::begin(list));
     ft12::PollParameter(link, panel);
     EXPECT_EQ(panel.Shown, c.Shown) << c.Name;
+  }
+}
+
+// A poll pass counts as answered only when every reply of it was one sound frame, so a reply
+// that brought bytes but is cut or spoilt counts against it, as no reply does.
+TEST_F(Ft12Poll, RepliesThatAreNotOneSoundFrameCountAsUnsound) {
+  const Bytes sound = ParameterAnswer(53);
+  Bytes spoilt = sound;
+  spoilt[16] ^= 0x01;
+  const struct {
+    const char* Name;
+    Bytes Reply;
+    uint32_t Unsound;
+  } cases[] = {
+      {"sound variable frame", sound, 0},
+      {"E5", {0xE5}, 0},
+      {"nothing", {}, 1},
+      {"wrong checksum", spoilt, 1},
+      {"cut", Bytes(sound.begin(), sound.end() - 3), 1},
+  };
+  for (const auto& c : cases) {
+    instrument.Respond = [&](const Bytes&) { return c.Reply; };
+    const uint32_t before = state.UnsoundReplies;
+    state.TxLength = ft12::FixedFrame(state.TxBuffer, ft12::Class2Request, DeviceAddress);
+    ft12::Ft12RoundTrip(link);
+    EXPECT_EQ(state.UnsoundReplies - before, c.Unsound) << c.Name;
   }
 }
 

@@ -88,6 +88,7 @@ TEST_F(ExchangeEngine, ProtocolStepsSeeTheFrameAndTheCountRead) {
   link.Receive([&](serial::MainState& s, int read) {
     seen = read;
     s.RxCount = 0;
+    return false;
   });
   EXPECT_EQ(seen, 3);
   EXPECT_EQ(window.RepliesCame, 0) << "a reply the protocol step refused does not step the bar";

@@ -212,8 +212,10 @@ TEST_F(ModbusOverLine, ReceiveKeepsTheFrameLengthOnlyWhenItsCrcIsGood) {
   for (const auto& c : cases) {
     instrument.Canned[10] = c.Reply;
     state.TxLength = modbus::ReadInputRegisters(state.TxBuffer, {1, 10, 1});
+    const uint32_t unsoundBefore = state.UnsoundReplies;
     modbus::ModbusRoundTrip(link);
     EXPECT_EQ(state.RxCount, c.RxCount) << c.Name;
+    EXPECT_EQ(state.UnsoundReplies - unsoundBefore, c.RxCount == 0 ? 1u : 0u) << c.Name;
     // A refused frame stays in RxBuffer.
     EXPECT_EQ(Bytes(state.RxBuffer.begin(), state.RxBuffer.begin() + c.Reply.size()), c.Reply) << c.Name;
   }

@@ -100,7 +100,7 @@ struct PassCount {
   uint32_t Asked = 0;
   uint32_t Answered = 0;
   uint32_t Seen = 0;              // PollPasses when last looked at
-  uint32_t EmptyAtPassStart = 0;  // EmptyReplies then
+  uint32_t EmptyAtPassStart = 0;  // UnsoundReplies then
 };
 
 // Looks at each pass as it ends (between two passes, before any request of the next) and
@@ -109,9 +109,9 @@ void CountPasses(CtlSession& s, PassCount& count) {
   serial::MainState& state = s.Form.State();
   s.Backend.When([&state, &count] { return state.PollPasses != count.Seen; },
                  [&s, &state, &count] {
-                   if (state.EmptyReplies == count.EmptyAtPassStart) ++count.Answered;
+                   if (state.UnsoundReplies == count.EmptyAtPassStart) ++count.Answered;
                    count.Seen = state.PollPasses;
-                   count.EmptyAtPassStart = state.EmptyReplies;
+                   count.EmptyAtPassStart = state.UnsoundReplies;
                    if (count.Answered >= count.Asked)
                      s.Form.SpeedButtonStop.Click();
                    else
@@ -138,7 +138,7 @@ int Poll(CtlSession& s, const CtlOptions& o) {
   s.Backend.When([&state] { return state.ExchangeRunning; },
                  [&s, &state, &count, &o, waitedFor] {
                    count.Seen = state.PollPasses;
-                   count.EmptyAtPassStart = state.EmptyReplies;
+                   count.EmptyAtPassStart = state.UnsoundReplies;
                    if (!o.TimeoutS) ArmTimeout(s, PollTimeoutPerPassS * int(count.Asked), waitedFor);
                    CountPasses(s, count);
                  });

@@ -3,6 +3,7 @@
 // allowed, Mounted() is false and the test skips with a message.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,9 @@ namespace testing_support {
 class SmallTmpfs {
  public:
   SmallTmpfs(const std::string& name, int sizeKb) {
-    path_ = std::filesystem::temp_directory_path() / ("mv90-tmpfs-" + name);
+    // A name of this run's own, so that runs side by side never mount on one another.
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    path_ = std::filesystem::temp_directory_path() / ("mv90-tmpfs-" + name + "-" + std::to_string(stamp));
     std::filesystem::create_directories(path_);
     const std::string command =
         "mount -t tmpfs -o size=" + std::to_string(sizeKb) + "k tmpfs '" + path_.string() + "' 2>/dev/null";
@@ -21,7 +24,8 @@ class SmallTmpfs {
   }
   ~SmallTmpfs() {
     if (mounted_) std::system(("umount '" + path_.string() + "'").c_str());
-    std::filesystem::remove_all(path_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
   }
   SmallTmpfs(const SmallTmpfs&) = delete;
   SmallTmpfs& operator=(const SmallTmpfs&) = delete;
