@@ -35,7 +35,9 @@ class Operator {
   void Begin(std::function<bool()> done);
   bool Exited() const { return exited_; }
   // The run has done its exchanges: the next action comes now rather than when it was due.
-  void Hurry() { w_.Backend.Post([this] { Act(); }); }
+  void Hurry() {
+    w_.Backend.Post([this] { Act(); });
+  }
   // Actions done, by kind.
   const std::map<std::string, long>& Actions() const { return actions_; }
   // Told just before the operator clicks Stop or Start.

@@ -31,16 +31,23 @@ TraceCheck::TraceCheck(serial::TraceFile& trace, const std::filesystem::path& fo
                        const platform::SimulatedLine& line)
     : trace_(trace), path_(folder / serial::TraceFile::FileName), keptPath_(folder / "io_debug.1.txt"), line_(line) {}
 
+// The trace is emptied in place at its size limit, so one stream reads it all through the run.
 std::string TraceCheck::NewText() {
   std::error_code ignored;
-  const auto size = std::filesystem::file_size(path_, ignored);
+  const size_t size = std::filesystem::file_size(path_, ignored);
   std::string text;
   if (size < offset_) {
     // Emptied at the size limit since the last check: the rest is in the kept copy.
     text = ReadFrom(keptPath_, offset_);
     offset_ = 0;
   }
-  const std::string now = ReadFrom(path_, offset_);
+  if (size == offset_) return text;
+  if (!in_.is_open()) in_.open(path_, std::ios::binary);
+  in_.clear();
+  in_.seekg(std::streamoff(offset_));
+  std::string now(size - offset_, '\0');
+  in_.read(now.data(), std::streamsize(now.size()));
+  now.resize(size_t(in_.gcount()));
   offset_ += now.size();
   return text + now;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "link/TraceFile.h"
@@ -28,6 +29,7 @@ class TraceCheck {
   std::filesystem::path path_;
   std::filesystem::path keptPath_;
   const platform::SimulatedLine& line_;
+  std::ifstream in_;
   size_t offset_ = 0;
   size_t writesSeen_ = 0;
   size_t readsSeen_ = 0;
