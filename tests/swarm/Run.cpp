@@ -9,7 +9,10 @@ namespace {
 
 const std::vector<int> Bauds = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 constexpr int64_t MaxRunUs = int64_t{6} * 3600 * 1000000;  // of virtual time
-constexpr long RunawayFactor = 20;                         // exchanges beyond the budget that end a run
+// Exchanges past the budget that end a run: room for an ADC series the operator cannot stop
+// (up to 50,000 samples) on top of twenty budgets.
+constexpr long RunawayFactor = 20;
+constexpr long LongestSeries = 50000;
 
 // A request as its reply cannot tell it apart: an FT1.2 frame without its frame count bit
 // (and so without its checksum).
@@ -160,7 +163,7 @@ void Run::ExchangeEnds(const fuzz::Bytes& reply) {
   Require(!stopPending_ || state_.PollPasses <= passesAtStop_ + 1,
           "the poll goes on after Stop: " + std::to_string(passesAtStop_) + " passes done at the click, " +
               std::to_string(state_.PollPasses) + " now");
-  Require(figures_.Ft12Exchanges + figures_.ModbusExchanges < RunawayFactor * budget_,
+  Require(figures_.Ft12Exchanges + figures_.ModbusExchanges < RunawayFactor * budget_ + LongestSeries,
           "the run goes on far past its exchanges without the operator's Exit taking effect");
 }
 
