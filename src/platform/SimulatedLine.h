@@ -49,6 +49,9 @@ class SimulatedLine {
   // Program side, used by the port the opener hands out.
   bool Opened() const { return opened_; }
   void SetOpened(bool opened) { opened_ = opened; }
+  // Opening a port empties its input queue, as the POSIX and Win32 ports do: bytes that came
+  // while it was closed, or before, are not read; those still on their way are.
+  void PurgeArrived();
   void SetSettings(const LineSettings& settings) { settings_ = settings; }
   void SetTimeouts(const Timeouts& timeouts) { timeouts_ = timeouts; }
   int ProgramWrite(const uint8_t* data, int n);
