@@ -40,7 +40,7 @@ bool FormattedFromReply(const std::string& number, std::span<const uint8_t> usab
 
 }  // namespace
 
-BoxCheck::BoxCheck(shell::TFormMain& form) : boxes_(form.ValueBoxes()), status_(form.EditStatus) {
+BoxCheck::BoxCheck(std::vector<ui::Edit*> boxes, const ui::Edit* status) : boxes_(std::move(boxes)), status_(status) {
   for (const ui::Edit* box : boxes_) shown_.push_back(box->Text());
 }
 
@@ -59,7 +59,7 @@ void BoxCheck::CheckBox(const ui::Edit& box, std::span<const uint8_t> usable) co
   const std::string& text = box.Text();
   const std::string where = box.Name() + " shows \"" + text + "\"";
   Require(!usable.empty(), where + " after an exchange that brought no valid reply");
-  if (&box == &status_) {
+  if (&box == status_) {
     Require(fuzz::HoldsUint16(usable, uint16_t(std::strtoul(text.c_str(), nullptr, 16))),
             where + ", a status the reply did not bring");
     return;

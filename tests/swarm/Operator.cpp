@@ -163,6 +163,7 @@ void Operator::OnMain() {
 }
 
 void Operator::OnDialog(ui::Form& dialog) {
+  if (OnDialogAction) OnDialogAction(dialog, lastDialog_.empty());
   lastDialog_ = dialog.Name();
   if (auto* search = dynamic_cast<dialogs::TFormFindApparat*>(&dialog)) {
     if (random_.Chance(0.5) || done_()) {

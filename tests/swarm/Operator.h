@@ -43,6 +43,8 @@ class Operator {
   // Told just before the operator clicks Stop or Start.
   std::function<void()> OnStop;
   std::function<void()> OnStart;
+  // Told before each action on a dialog; first: the dialog was not open at the last action.
+  std::function<void(ui::Form& dialog, bool first)> OnDialogAction;
 
  private:
   void Next();

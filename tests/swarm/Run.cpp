@@ -1,6 +1,7 @@
 #include "Run.h"
 
 #include "Violation.h"
+#include "dialogs/UnitCuts.h"
 #include "sim/InstrumentTypes.h"
 
 namespace swarm {
@@ -15,10 +16,13 @@ constexpr long RunawayFactor = 20;
 constexpr long LongestSeries = 50000;
 
 // A request as its reply cannot tell it apart: an FT1.2 frame without its frame count bit
-// (and so without its checksum).
+// (and so without its checksum); a Modbus register read without its first register (its
+// reply holds address, function and byte count only).
 std::vector<uint8_t> AsAnswered(std::vector<uint8_t> request) {
   const bool fixed = request.size() == 5 && request[0] == 0x10;
   const bool variable = request.size() > 8 && request[0] == 0x68;
+  const bool registerRead = request.size() == 8 && !fixed && !variable && (request[1] == 0x03 || request[1] == 0x04);
+  if (registerRead) return {request[0], request[1], request[4], request[5]};
   if (!fixed && !variable) return request;
   request[fixed ? 1 : 4] &= 0xDF;
   request[request.size() - 2] = 0;
@@ -76,6 +80,7 @@ Run::Run(uint64_t seed, long exchanges, const std::filesystem::path& folder)
     if (stopPending_) backend_.When([this] { return !state_.PortOpen; }, [this] { stopPending_ = false; });
   };
   operator_.OnStart = [this] { stopPending_ = false; };
+  operator_.OnDialogAction = [this](ui::Form& dialog, bool first) { CheckSnapshotDialog(dialog, first); };
 }
 
 // One to three instruments at distinct addresses, each with its own type, version,
@@ -107,6 +112,22 @@ void Run::SelectFirstInstrument() {
   form_.ComboBoxBaudRate.SetItemIndex(int(baud - Bauds.begin()));
   form_.SpinEditAdr.SetValue(first.Address());
   form_.ComboBoxProtocol.SetItemIndex(first.LinkProtocol() == sim::Protocol::Ft12 ? 0 : 1);
+}
+
+// The snapshot dialog shows what the reply of its read brought; it is held to that reply at
+// the operator's next action, while it is still open.
+void Run::CheckSnapshotDialog(ui::Form& dialog, bool first) {
+  auto* cuts = dynamic_cast<dialogs::TFormCuts*>(&dialog);
+  if (!cuts) return;
+  if (first || !snapshotBoxes_) {
+    if (snapshotBoxes_) snapshotChecked_ += snapshotBoxes_->Checked();
+    snapshotBoxes_.emplace(cuts->ValueBoxes(), nullptr);
+  }
+  try {
+    snapshotBoxes_->Check(ValidReply(opener_.Reply()));
+  } catch (const Violation& v) {
+    throw Violation{"snapshot dialog: " + v.What + Describe(opener_.Reply())};
+  }
 }
 
 bool Run::Done() const {
@@ -189,7 +210,7 @@ Figures Run::Go() {
   Require(!state_.PortOpen, "the port is open after Exit");
   figures_.Runs = 1;
   figures_.Actions = operator_.Actions();
-  figures_.BoxesChecked = boxes_.Checked();
+  figures_.BoxesChecked = boxes_.Checked() + snapshotChecked_;
   return figures_;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -50,6 +51,7 @@ class Run {
   void ExchangeBegins();
   std::span<const uint8_t> ValidReply(const fuzz::Bytes& reply) const;
   void Answer(const sim::Exchange& e);
+  void CheckSnapshotDialog(ui::Form& dialog, bool first);
   bool Done() const;
   // The exchange just ended, for a report: request, reply read, answers and faults.
   std::string Describe(const fuzz::Bytes& reply) const;
@@ -75,6 +77,8 @@ class Run {
   FaultPlan plan_;
   TraceCheck trace_;
   BoxCheck boxes_{form_};
+  std::optional<BoxCheck> snapshotBoxes_;  // of the snapshot dialog while it is open
+  long snapshotChecked_ = 0;               // by the snapshot dialogs closed before
   Operator operator_;
   Figures figures_;
   std::vector<sim::Exchange> answers_;  // of the request in progress
