@@ -174,3 +174,19 @@ gui_dark_pixels() {
         }
       }'
 }
+
+# The value boxes an MV94 fills in the main window: name, then x y w h in its client area.
+mv94_boxes=(
+  "EditUa 26 51 130 21" "EditUb 26 90 130 21" "EditUc 26 129 130 21"
+  "EditIa 189 51 130 21" "EditIb 189 90 130 21" "EditIc 189 129 130 21"
+  "EditPa 355 51 130 21" "EditPb 355 90 130 21" "EditPc 355 129 130 21" "EditP 355 162 130 21"
+  "EditQa 516 51 130 21" "EditQb 516 90 130 21" "EditQc 516 129 130 21" "EditQ 516 162 130 21"
+  "EditK 117 162 130 21" "EditKn 26 228 105 21" "EditKt 178 228 105 21"
+  "EditMin1 355 213 130 21" "EditMax1 521 213 130 21" "EditMin2 355 250 130 21" "EditMax2 521 250 130 21"
+  "EditDate 156 266 105 21" "EditTime 156 284 105 21" "EditUserText 39 326 252 21" "EditStatus 425 310 117 21"
+)
+
+# Lists the MV94 boxes in which the screenshot $1 of the main window shows no text.
+empty_boxes() {
+  gui_dark_pixels "$1" "${mv94_boxes[@]}" | awk '$2 < 10 { print $1 }'
+}

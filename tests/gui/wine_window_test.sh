@@ -21,18 +21,9 @@ wine_cleanup() {
 trap wine_cleanup EXIT
 
 main_title='^Программа конфигурирования приборов серии MV90 версия 1\.0 октябрь 2011$'
-# Client coordinates of the buttons of the top bar (centres) and of the boxes an MV94 shows.
+# Client coordinates of the buttons of the top bar (centres); the MV94 boxes are in session.sh.
 start=(343 10) settings=(452 10) usertext=(504 10) calibr=(562 10) cuts=(623 10) leave=(668 10)
 address=(160 10)
-mv94_boxes=(
-  "EditUa 26 51 130 21" "EditUb 26 90 130 21" "EditUc 26 129 130 21"
-  "EditIa 189 51 130 21" "EditIb 189 90 130 21" "EditIc 189 129 130 21"
-  "EditPa 355 51 130 21" "EditPb 355 90 130 21" "EditPc 355 129 130 21" "EditP 355 162 130 21"
-  "EditQa 516 51 130 21" "EditQb 516 90 130 21" "EditQc 516 129 130 21" "EditQ 516 162 130 21"
-  "EditK 117 162 130 21" "EditKn 26 228 105 21" "EditKt 178 228 105 21"
-  "EditMin1 355 213 130 21" "EditMax1 521 213 130 21" "EditMin2 355 250 130 21" "EditMax2 521 250 130 21"
-  "EditDate 156 266 105 21" "EditTime 156 284 105 21" "EditUserText 39 326 252 21" "EditStatus 425 310 117 21"
-)
 
 # Takes a screenshot of window $1 into $out/$2.png and checks that it is the size of the
 # client area, $3 x $4, and not blank.
@@ -77,10 +68,6 @@ expect_centred() {
   awk -v dx=$(((2 * x + w) - (2 * mx + mw))) -v dy=$(((2 * y + h) - (2 * my + mh))) \
     'BEGIN { exit !(dx * dx <= 256 && dy * dy <= 256) }' ||
     gui_fail "window '$2' at $x,$y ${w}x$h is not centred on the main window at $mx,$my ${mw}x$mh"
-}
-
-empty_boxes() {
-  gui_dark_pixels "$1" "${mv94_boxes[@]}" | awk '$2 < 10 { print $1 }'
 }
 
 mv94_boxes_filled() {

@@ -2,12 +2,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "dialogs/ProgramDialogs.h"
-#include "link/MainState.h"
+#include "app/WindowProgram.h"
 #include "platform/Clock.h"
-#include "platform/SystemPorts.h"
-#include "shell/FormMain.h"
-#include "ui/Application.h"
 #include "ui/fltk/FltkBackend.h"
 
 int main() {
@@ -20,12 +16,5 @@ int main() {
   }
   platform::RealClock clock;
   ui::FltkBackend backend(clock);
-  ui::Application app(clock, backend);
-  serial::MainState state;
-  const auto opener = platform::MakeSystemPortOpener(clock);
-  shell::TFormMain form(app, {state, *opener, [] { return platform::ListSystemPorts(); }});
-  dialogs::ProgramDialogs dialogs(form);
-  form.SetDialogs(&dialogs);
-  app.Run(form);
-  return 0;
+  return app::RunWindowProgram(clock, backend);
 }
