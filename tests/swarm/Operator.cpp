@@ -10,33 +10,12 @@ namespace {
 
 // Numbers as an operator types them, and what is no number: text, signs, characters
 // outside code page 866, far too much.
-const std::vector<std::string> Texts = {"1",
-                                        "150",
-                                        "0,5",
-                                        "12.5",
-                                        "-3",
-                                        "99999",
-                                        "",
-                                        "abc",
-                                        "1e",
-                                        "--",
-                                        "\xEF\xBC\x91\xEF\xBC\x92",
-                                        "€",
-                                        "😀",
-                                        "日本語",
-                                        "Щит 3",
-                                        "Ω ≈ ∞",
-                                        std::string(40, '9'),
-                                        "\t",
-                                        " 7 ",
-                                        "0",
-                                        "255",
-                                        "-0,001",
-                                        "1e9",
-                                        "3,4e38",
-                                        "NaN",
-                                        "inf",
-                                        "Прибор №7"};
+// clang-format off
+const std::vector<std::string> Texts = {
+    "1", "150", "0,5", "12.5", "-3", "99999", "0", "255", "-0,001", " 7 ",
+    "", "abc", "1e", "--", "1e9", "3,4e38", "NaN", "inf", "\t", std::string(40, '9'),
+    "\xEF\xBC\x91\xEF\xBC\x92", "€", "😀", "日本語", "Ω ≈ ∞", "Щит 3", "Прибор №7"};
+// clang-format on
 
 // File names for a save dialog: good ones, and ones no file can be made under.
 std::vector<std::string> FileNames(const std::filesystem::path& folder) {
