@@ -62,9 +62,10 @@ std::string TraceFile::KeptPath() const {
 void TraceFile::KeepFull() {
   const std::string kept = KeptPath();
   std::ifstream in(path_, std::ios::binary);
+  if (!in) throw IoError("cannot keep", kept, std::strerror(errno));
   const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const platform::CreatedFile copy = platform::CreateExclusiveFile(kept);
-  if (!in || !copy.File) throw IoError("cannot keep", kept, in ? copy.Error : std::strerror(errno));
+  if (!copy.File) throw IoError("cannot keep", kept, copy.Error);
   const bool written = std::fwrite(content.data(), 1, content.size(), copy.File) == content.size();
   const bool closed = std::fclose(copy.File) == 0;
   if (!written || !closed) throw IoError("cannot write", kept, std::strerror(errno));

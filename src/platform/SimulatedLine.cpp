@@ -8,7 +8,10 @@ namespace {
 
 class SimulatedPort final : public SerialPort {
  public:
-  explicit SimulatedPort(SimulatedLine& line) : line_(line) { line_.SetOpened(true); }
+  explicit SimulatedPort(SimulatedLine& line) : line_(line) {
+    line_.SetOpened(true);
+    line_.PurgeArrived();
+  }
   ~SimulatedPort() override { line_.SetOpened(false); }
   bool SetLine(const LineSettings& settings) override {
     line_.SetSettings(settings);
@@ -40,6 +43,12 @@ int64_t SimulatedLine::Transmit(const std::vector<uint8_t>& bytes, int64_t start
   return at;
 }
 
+void SimulatedLine::PurgeArrived() {
+  AdvanceToNow();
+  const int64_t now = clock_.NowUs();
+  while (!toProgram_.empty() && toProgram_.front().AtUs <= now) toProgram_.pop_front();
+}
+
 int SimulatedLine::ProgramWrite(const uint8_t* data, int n) {
   AdvanceToNow();
   if (FailWrites) return -1;
@@ -62,6 +71,7 @@ int SimulatedLine::ProgramRead(uint8_t* data, int n) {
     data[count++] = toProgram_.front().Byte;
     toProgram_.pop_front();
   }
+  if (count > 0) reads_.push_back({now, std::vector<uint8_t>(data, data + count)});
   return count;
 }
 

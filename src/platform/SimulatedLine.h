@@ -32,6 +32,10 @@ class SimulatedLine {
     std::vector<uint8_t> Bytes;
     LineSettings Settings;
   };
+  struct Read {
+    int64_t AtUs;
+    std::vector<uint8_t> Bytes;
+  };
 
   explicit SimulatedLine(Clock& clock) : clock_(clock) {}
 
@@ -45,6 +49,9 @@ class SimulatedLine {
   // Program side, used by the port the opener hands out.
   bool Opened() const { return opened_; }
   void SetOpened(bool opened) { opened_ = opened; }
+  // Opening a port empties its input queue, as the POSIX and Win32 ports do: bytes that came
+  // while it was closed, or before, are not read; those still on their way are.
+  void PurgeArrived();
   void SetSettings(const LineSettings& settings) { settings_ = settings; }
   void SetTimeouts(const Timeouts& timeouts) { timeouts_ = timeouts; }
   int ProgramWrite(const uint8_t* data, int n);
@@ -56,6 +63,8 @@ class SimulatedLine {
   const Timeouts& CurrentTimeouts() const { return timeouts_; }
   const std::vector<Write>& Writes() const { return writes_; }
   void ClearWrites() { writes_.clear(); }
+  // Every read of the program that brought bytes, with those bytes.
+  const std::vector<Read>& Reads() const { return reads_; }
   bool FailWrites = false;  // every write of the program fails
   bool FailOpen = false;    // the port cannot be opened
 
@@ -77,6 +86,7 @@ class SimulatedLine {
   int64_t toPeerFreeUs_ = 0;
   int64_t toProgramFreeUs_ = 0;
   std::vector<Write> writes_;
+  std::vector<Read> reads_;
 };
 
 // Opens the simulated lines registered under their names.

@@ -1,8 +1,10 @@
-// The main of a fuzz target outside libFuzzer: runs its seeds, then a fixed number of
-// pseudo-random and mutated inputs from a fixed seed, so every run is the same and a
-// failure is replayed by running again. With file names, runs those files (a crash input
-// of libFuzzer, say); with --write-seeds DIR, writes the seeds there as a corpus.
+// The main of a fuzz target outside libFuzzer: runs its seeds, then a number of pseudo-random
+// and mutated inputs from one seed (a fixed one, or --seed N: CI gives the commit's, so each
+// submission explores new inputs), so a failure is replayed by running again with the seed
+// it prints. With file names, runs those files (a crash input of libFuzzer, say); with
+// --write-seeds DIR, writes the seeds there as a corpus.
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +21,7 @@ namespace {
 
 using fuzz::Bytes;
 
-constexpr uint32_t Seed = 20170704;
+constexpr uint64_t DefaultSeed = 20170704;
 constexpr size_t MaxRandomLength = 600;
 constexpr int MaxMutations = 8;
 // Bytes that mean something on these lines: start and end bytes, function codes, lengths.
@@ -33,7 +35,7 @@ void Run(const Bytes& input) {
 
 class Generator {
  public:
-  explicit Generator(std::vector<Bytes> pool) : pool_(std::move(pool)) {}
+  Generator(std::vector<Bytes> pool, uint64_t seed) : pool_(std::move(pool)), random_(seed) {}
 
   Bytes Next() {
     Bytes input = Below(4) == 0 || pool_.empty() ? Random() : Mutated(pool_[Below(pool_.size())]);
@@ -86,7 +88,7 @@ class Generator {
   }
 
   std::vector<Bytes> pool_;
-  std::mt19937 random_{Seed};
+  std::mt19937_64 random_;
 };
 
 Bytes ReadFile(const char* path) {
@@ -112,11 +114,14 @@ int WriteSeeds(const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
   long runs = 1000;
+  uint64_t seed = DefaultSeed;
   std::vector<const char*> files;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--runs" && i + 1 < argc)
       runs = std::atol(argv[++i]);
+    else if (arg == "--seed" && i + 1 < argc)
+      seed = std::strtoull(argv[++i], nullptr, 0);
     else if (arg == "--write-seeds" && i + 1 < argc)
       return WriteSeeds(argv[++i]);
     else
@@ -129,8 +134,12 @@ int main(int argc, char** argv) {
   }
   const std::vector<Bytes> seeds = fuzz::Seeds();
   for (const Bytes& seed : seeds) Run(seed);
-  Generator generator(seeds);
+  // A failure ends the process inside Run, so the seed goes out first.
+  std::printf("seed %" PRIu64 "\n", seed);
+  std::fflush(stdout);
+  Generator generator(seeds, seed);
   for (long i = 0; i < runs; ++i) Run(generator.Next());
-  std::printf("%zu seeds and %ld generated inputs run, every check held\n", seeds.size(), runs);
+  std::printf("%zu seeds and %ld generated inputs run from seed %" PRIu64 ", every check held\n", seeds.size(), runs,
+              seed);
   return 0;
 }

@@ -169,6 +169,22 @@ TEST_F(SimLine, RepeatedFcbGetsThePreviousAnswerAgain) {
   EXPECT_EQ(afterReset[13], 0x12);
 }
 
+// A reply that comes while the port is closed is gone when it opens again, as a real port's
+// open empties its input queue; the bytes still on their way when it opens are read.
+TEST_F(SimLine, OpeningThePortEmptiesWhatHasArrivedButNotWhatIsOnItsWay) {
+  Add({.Type = 'K', .Version = 1, .Address = 1});
+  Send(Identification);
+  const int64_t replyStartUs = 14 * CharUs19200 + sim::Line::DefaultTurnaroundUs;
+  const int64_t thirdByteUs = replyStartUs + 3 * CharUs19200;
+  port.reset();
+  clock.SleepUntilUs(thirdByteUs);
+  port = opener.Open("COM1");
+  port->SetLine(Ft12At19200);
+  const auto arrivals = Collect();
+  ASSERT_EQ(arrivals.size(), Mv94Identified.size() - 3);
+  EXPECT_EQ(arrivals.front().Byte, Mv94Identified[3]);
+}
+
 TEST_F(SimLine, Ft12LinkSettingsTakeEffectAfterTheReplyToTheirWrite) {
   sim::Instrument& mv91 = Add({.Type = 'A', .Address = 1});
   const auto write = [](uint8_t address, uint16_t object, uint8_t value) {
