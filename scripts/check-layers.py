@@ -51,8 +51,9 @@ FLTK = re.compile(r"FL/")
 WIN32_UI = re.compile(
     r"(commctrl|commdlg|dlgs|windowsx|winuser|wingdi|uxtheme|richedit|shlobj|shobjidl|dwmapi)\.h$", re.I)
 WINDOWS = re.compile(r"windows\.h$", re.I)
-# Libraries that are neither the system nor a toolkit: the tests' frameworks and peers.
-LIBRARIES = re.compile(r"(gtest|gmock|benchmark)/|modbus\.h$")
+# Libraries that are neither the system nor a toolkit: the tests' frameworks and peers, and the
+# compiler's sanitizer interface.
+LIBRARIES = re.compile(r"(gtest|gmock|benchmark|sanitizer)/|modbus\.h$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -87,13 +88,16 @@ SYSTEM_REACHERS = re.compile(
     r"src/platform/(posix|win32)/|sim/PtyFrontEnd\.(cpp|h)$|tests/e2e/|tests/unit/platform_(posix|win32)_|bench/")
 
 
-def resolve(root, path, header):
-    """The repository path of a quoted include (beside the file, under src/, at the root), or None."""
+def resolve(root, path, header, sources):
+    """The repository path of an include: beside the file, under src/ or at the root, else the
+    source whose path ends in it (a folder the build adds to the include path), nearest first.
+    None for a header from outside the repository."""
     for base in (os.path.dirname(path), "src", ""):
         candidate = os.path.normpath(os.path.join(base, header))
         if os.path.isfile(os.path.join(root, candidate)):
             return candidate
-    return None
+    ends = [s for s in sources if s.endswith("/" + header)]
+    return max(ends, key=lambda s: len(os.path.commonpath([s, path])), default=None)
 
 
 def check_layer(folder, header, target):
@@ -103,26 +107,26 @@ def check_layer(folder, header, target):
     if target in allowed:
         return None
     may = ", ".join(sorted(allowed))
-    return f'includes "{header}" of {target or "no known folder"}: {folder} may include only {may}'
+    return f'includes {header} of {target or "no known folder"}: {folder} may include only {may}'
 
 
-def check_outside(path, header):
+def check_outside(path, header, spelled):
     """A header from outside the repository: the C++ library, a toolkit, the system, a library."""
     backend = backend_dir(path)
     if FLTK.match(header):
-        return None if backend == "fltk" else f"toolkit header <{header}> outside src/ui/fltk/"
+        return None if backend == "fltk" else f"toolkit header {spelled} outside src/ui/fltk/"
     if WIN32_UI.search(header):
-        return None if backend == "win32" else f"toolkit header <{header}> outside src/ui/win32/"
+        return None if backend == "win32" else f"toolkit header {spelled} outside src/ui/win32/"
     if WINDOWS.search(header) and backend == "win32":
         return None
     if LIBRARIES.match(header) or not (header.endswith(".h") or "/" in header):
         return None  # a library, or the C++ standard library (whose C headers go by <cxxx>)
     if SYSTEM_REACHERS.match(path):
         return None
-    return f"system header <{header}> outside src/platform/<os>/ and sim/PtyFrontEnd"
+    return f"system header {spelled} outside src/platform/<os>/ and sim/PtyFrontEnd"
 
 
-def check_file(root, path):
+def check_file(root, path, sources):
     folder = folder_of(path)
     if folder is None or (folder != "test" and folder not in MAY_INCLUDE):
         return [f"{path}: a folder the layering does not know; add it to scripts/check-layers.py"]
@@ -133,8 +137,9 @@ def check_file(root, path):
             if not match:
                 continue
             quote, header = match.groups()
-            ours = resolve(root, path, header) if quote == '"' else None
-            breach = check_layer(folder, header, folder_of(ours)) if ours else check_outside(path, header)
+            spelled = f'"{header}"' if quote == '"' else f"<{header}>"
+            ours = resolve(root, path, header, sources)
+            breach = check_layer(folder, spelled, folder_of(ours)) if ours else check_outside(path, header, spelled)
             if breach:
                 breaches.append(f"{path}:{number}: {breach}")
     return breaches
@@ -142,7 +147,7 @@ def check_file(root, path):
 
 def main(paths):
     root = os.getcwd()
-    breaches = [b for path in paths for b in check_file(root, path)]
+    breaches = [b for path in paths for b in check_file(root, path, paths)]
     for breach in breaches:
         print(breach)
     print(f"layers: {len(paths)} files, {len(breaches)} breaches")

@@ -39,9 +39,10 @@ the forms layer including an instrument|src/ui/Form.cpp|#include "link/Panel.h"|
 a backend of the forms layer used from below the program|src/shell/FormMain.cpp|#include "ui/headless/HeadlessBackend.h"|of ui/headless: shell may include only
 a system's platform folder used from the portable one|src/platform/PortList.cpp|#include "platform/posix/LinuxPortList.h"|of platform/posix: platform may include only
 the window programs' shared wiring including a backend|src/app/WindowProgram.cpp|#include "ui/fltk/FltkBackend.h"|of ui/fltk: app may include only
+an upward include in angle brackets|src/modbus/ModbusPoll.cpp|#include <shell/FormMain.h>|includes <shell/FormMain.h> of shell: modbus may include only
 the program including the simulator|src/shell/IdentifyDevice.cpp|#include "sim/Line.h"|of sim: shell may include only
 an OS header in src/link/|src/link/TraceFile.cpp|#include <unistd.h>|system header <unistd.h> outside src/platform/<os>/ and sim/PtyFrontEnd
-an OS header by its quoted name|src/ft12/Ft12Frame.cpp|#include "sys/stat.h"|system header <sys/stat.h> outside src/platform/<os>/
+an OS header by its quoted name|src/ft12/Ft12Frame.cpp|#include "sys/stat.h"|system header "sys/stat.h" outside src/platform/<os>/
 a Windows header in the simulator's instruments|sim/Line.cpp|#include <windows.h>|system header <windows.h>
 an OS header in a scenario test|tests/unit/scenario_modbus_test.cpp|#include <termios.h>|system header <termios.h>
 a toolkit header in the main window|src/shell/FormMain.cpp|#include <FL/Fl.H>|toolkit header <FL/Fl.H> outside src/ui/fltk/

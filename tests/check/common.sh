@@ -5,7 +5,7 @@
 # that restore_tree undoes a plant.
 copy_tree() {
   mkdir -p "$2"
-  (cd "$1" && git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' f; do
+  (cd "$1" && git ls-files -z --cached --others --exclude-standard | sort -zu | while IFS= read -r -d '' f; do
     [ -e "$f" ] && printf '%s\0' "$f"
   done | xargs -0 cp --parents -t "$2")
   git -C "$2" init -q
