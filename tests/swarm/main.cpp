@@ -40,7 +40,10 @@ extern "C" void OnFatalSignal(int signal) {
 }
 
 void WatchForCrashes() {
-  for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(s, OnFatalSignal);
+  for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGILL}) std::signal(s, OnFatalSignal);
+#ifdef SIGBUS  // POSIX only
+  std::signal(SIGBUS, OnFatalSignal);
+#endif
 #if defined(__SANITIZE_ADDRESS__)
   __sanitizer_set_death_callback(PrintReplay);
 #endif
