@@ -41,7 +41,7 @@ extern "C" void OnFatalSignal(int signal) {
 
 void WatchForCrashes() {
   for (int s : {SIGSEGV, SIGABRT, SIGFPE, SIGILL}) std::signal(s, OnFatalSignal);
-#ifdef SIGBUS  // POSIX only: Windows has no bus error signal
+#ifdef SIGBUS  // POSIX only
   std::signal(SIGBUS, OnFatalSignal);
 #endif
 #if defined(__SANITIZE_ADDRESS__)

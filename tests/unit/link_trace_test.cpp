@@ -62,15 +62,6 @@ TEST_F(Trace, EmptyingKeepsTheFullTraceAsTheFirstCopy) {
   }
 }
 
-// The trace's name removed under the open file: no full trace can be read to keep, so none
-// is made (an empty copy would stand for it) and the trace is not emptied.
-TEST_F(Trace, NoCopyIsMadeOfATraceThatCannotBeRead) {
-  FillTraceTo(640128);
-  std::filesystem::remove(TracePath());
-  EXPECT_THROW(trace.SizeCheck(), std::runtime_error);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "io_debug.1.txt"));
-}
-
 TEST_F(Trace, WrittenOutWhenTheProgramEnds) {
   {
     serial::TraceFile last(clock);

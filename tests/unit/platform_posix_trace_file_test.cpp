@@ -52,4 +52,24 @@ TEST(TraceFileErrors, OnlyARegularFileThatNoOtherProgramHoldsIsCreated) {
   std::filesystem::remove_all(dir);
 }
 
+// The trace's name removed under the open file (a POSIX unlink; Windows keeps an open file's
+// name): no full trace can be read to keep, so none is made (an empty copy would stand for it)
+// and the trace is not emptied.
+TEST(TraceFileErrors, NoCopyIsMadeOfATraceThatCannotBeRead) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mv90-trace-unlinked";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "io_debug.txt").string();
+  platform::VirtualClock clock;
+  {
+    serial::TraceFile trace(clock);
+    trace.Create(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(640128, 'x');
+    std::filesystem::remove(path);
+    EXPECT_THROW(trace.SizeCheck(), std::runtime_error);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "io_debug.1.txt"));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
