@@ -155,7 +155,9 @@ TEST(CtlFaults, AVanishedInstrumentEndsThePollAtItsTimeOutWithoutSpinning) {
     SleepS(4);
     const double cpuShare = (ctl.CpuSeconds() - cpuBefore) / 4;
     const RunResult r = ctl.Wait();
-    EXPECT_LT(cpuShare, 0.01) << "of a core while nothing answers";
+    if (!MV90_SANITIZED) {
+      EXPECT_LT(cpuShare, 0.01) << "of a core while nothing answers";
+    }
     EXPECT_EQ(r.ExitCode, 1) << r.Err;
     EXPECT_TRUE(Contains(r.Err,
                          "mv90ctl: poll: timed out after 9 s waiting for 1000 poll pass(es) with a reply to "
