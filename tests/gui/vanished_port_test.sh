@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The window polling an MV94 on mv90sim when the simulator exits (the pseudo-terminal's other
-# side closes and its device node goes away): the window lives on without spinning (under 1%
-# of a core while nothing answers), Stop ends the poll, and the next Start shows the port
-# error.
+# side closes and its device node goes away): the window lives on without spinning, Stop ends
+# the poll, and the next Start shows the port error. While nothing answers, the poll repeats
+# its first request at every reply-timer period (about 100 exchanges a second at 19200 baud,
+# each one wake-up of the program), which costs the window 0.7 to 1.3 % of a core here; the
+# limit of 2 % tells that from a spin (100 %).
 # Usage: vanished_port_test.sh MV90CFG MV90SIM
 set -euo pipefail
 cfg=$1 sim=$2
@@ -11,7 +13,7 @@ trap gui_cleanup EXIT
 
 main_title='^Программа конфигурирования приборов серии MV90 версия 1\.0 октябрь 2011$'
 start=(343 10) stop=(392 10) leave=(668 10)
-measure_s=10 limit_cpu_percent=1
+measure_s=10 limit_cpu_percent=2
 
 gui_start_xvfb
 gui_start_sim "$sim" --device K:1:0
