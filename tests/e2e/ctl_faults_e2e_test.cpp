@@ -184,10 +184,12 @@ TEST(CtlFaults, TheTimeOutEndsAnyCommandUnfinishedWithWhatWasRead) {
 }
 
 // As Exit ends the window: what was read printed, the trace written out to its last frame.
+// A line of its own for each signal: the reply cut by the signal goes on being sent, as an
+// instrument's would, and its tail would meet the next run's identification.
 TEST(CtlFaults, SigintAndSigtermEndThePollWithWhatWasRead) {
-  SimProcess sim({"--device", "K:1:1"});
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
+    SimProcess sim({"--device", "K:1:1"});
     TempDir dir;
     Background ctl(CtlArgv({"--port", sim.Ports()[0], "--address", "1", "poll", "--passes", "1000"}), dir.Path(),
                    CtlEnvironment(""));
