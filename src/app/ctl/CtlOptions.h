@@ -37,6 +37,4 @@ CommandArguments ParseCommandArguments(const std::string& command, const std::ve
 // A whole number within [min, max] or std::invalid_argument naming the option.
 int ParseWholeNumber(const std::string& option, const std::string& value, int min, int max);
 
-extern const char* const CtlUsage;
-
 }  // namespace app

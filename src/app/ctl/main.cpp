@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     return Usage(e.what());
   }
   if (options.Help) {
-    std::cout << app::CtlUsage;
+    std::cout << app::CtlUsage();
     return app::ExitOk;
   }
 

@@ -1,0 +1,49 @@
+#include <iostream>
+#include <stdexcept>
+
+#include "app/ctl/Commands.h"
+#include "dialogs/UnitReadADC.h"
+
+namespace app {
+
+namespace {
+
+int Adc(CtlSession& s, const CtlOptions& o) {
+  const CommandArguments a = ParseCommandArguments("adc", o.Arguments, {"--channel", "--count", "--file"}, {}, 0);
+  static const std::vector<std::string> channels{"Ia", "Ib", "Ic", "Ua", "Ub", "Uc", "Vref"};
+  const int channel = a.Value("--channel") ? IndexOf(channels, *a.Value("--channel")) : -1;
+  if (channel < 0 || !a.Value("--count") || !a.Value("--file"))
+    throw std::invalid_argument("adc: needs --channel Ia|Ib|Ic|Ua|Ub|Uc|Vref, --count N and --file F");
+  const int count = ParseWholeNumber("--count", *a.Value("--count"), 0, 50000);
+  if (!Identify(s)) return ExitNoAnswer;
+  bool opened = false;
+  const int boxes = s.Report.MessageBoxes;
+  WhenShown<dialogs::TFormReadADC>(s, [&](dialogs::TFormReadADC& f) {
+    opened = true;
+    f.RadioGroup1.SetItemIndex(channel);
+    f.SpinEditNum.SetValue(count);
+    s.Backend.AnswerSaveDialog(*a.Value("--file"));
+    try {
+      ClickAsUser(s, f.ButtonOK);
+    } catch (const CtlInterrupt&) {
+      PrintLines(f.MemoData);
+      throw;
+    }
+    PrintLines(f.MemoData);
+    f.ButtonClose.Click();
+  });
+  uint16_t key = 'F';
+  s.Form.FormKeyDown(key, ui::ShiftAlt);
+  if (!opened || s.Report.ErrorShown) return ExitUsage;
+  return s.Report.MessageBoxes > boxes ? ExitNoAnswer : ExitOk;  // the dialog reports missing samples
+}
+
+}  // namespace
+
+const CtlCommand AdcCommand{
+    "adc",
+    "  adc --channel Ia|Ib|Ic|Ua|Ub|Uc|Vref --count N --file F\n"
+    "      The ADC samples dialog (FT1.2; types MV91, MV92, MV94, MV95, MV96) writing F; prints the samples.\n",
+    Adc};
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#include <iostream>
+#include <stdexcept>
+
+#include "app/ctl/Commands.h"
+#include "dialogs/UnitCalibr.h"
+
+namespace app {
+
+namespace {
+
+int Calibrate(CtlSession& s, const CtlOptions& o) {
+  const CommandArguments a = ParseCommandArguments("calibrate", o.Arguments, {"--quantity", "--value"}, {}, 0);
+  if (!a.Value("--quantity") || !a.Value("--value"))
+    throw std::invalid_argument("calibrate: needs --quantity and --value");
+  CheckTypedNumber("calibrate: --value", *a.Value("--value"));
+  if (!Identify(s)) return ExitNoAnswer;
+  bool shown = false;
+  bool refused = false;
+  WhenShown<dialogs::TFormCalibr>(s, [&](dialogs::TFormCalibr& f) {
+    shown = true;
+    const int item = IndexOf(f.ComboBoxParam.Items(), *a.Value("--quantity"));
+    refused = item < 0 || !TypeText(s, f.EditParam, *a.Value("--value"));
+    if (!refused) {
+      f.ComboBoxParam.UserSelect(item);
+      s.Backend.AnswerMessageBox(ui::ModalResult::Yes);
+      ClickAsUser(s, f.ButtonOK);
+    }
+    f.ButtonCansel.Click();
+  });
+  s.Form.ButtonCalibr.Click();
+  if (!shown) {
+    std::cerr << "mv90ctl: calibrate: refused: calibration needs address 0 and FT1.2\n";
+    return ExitUsage;
+  }
+  if (refused) std::cerr << "mv90ctl: calibrate: the dialog offers no such quantity or refused the value\n";
+  return refused || s.Report.ErrorShown ? ExitUsage : ExitOk;
+}
+
+}  // namespace
+
+const CtlCommand CalibrateCommand{
+    "calibrate",
+    "  calibrate --quantity Q --value V\n"
+    "      The calibration dialog with the item Q of the instrument's type (I, U, F, Ia, Ib, Ic,\n"
+    "      Ua, Ub, Uc), the set value V, OK and Yes. Needs address 0 and FT1.2.\n",
+    Calibrate};
+
+}  // namespace app

@@ -1,0 +1,91 @@
+#include "app/ctl/CtlSession.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "platform/NumberParse.h"
+#include "shell/IdentifyDevice.h"
+#include "ui/Text.h"
+
+namespace app {
+
+const std::vector<std::string> kBauds{"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
+
+int IndexOf(const std::vector<std::string>& items, const std::string& item) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i] == item) return int(i);
+  return -1;
+}
+
+void ClickAsUser(CtlSession& s, ui::Button& button) {
+  s.App.Dispatch([&button] { button.Click(); });
+}
+
+bool TypeText(CtlSession& s, ui::Edit& edit, const std::string& text) {
+  edit.SetText("");
+  const int before = s.Report.MessageBoxes;
+  for (char16_t key : ui::Utf8ToUtf16(text)) edit.TypeKey(key);
+  return s.Report.MessageBoxes == before && edit.Text() == text;
+}
+
+void CheckTypedNumber(const std::string& option, const std::string& value) {
+  try {
+    platform::ParseTypedNumber(value);
+  } catch (const std::exception& e) {
+    throw std::invalid_argument(option + ": " + e.what());
+  }
+}
+
+void PrintBoxes(const std::vector<ui::Edit*>& boxes) {
+  for (const ui::Edit* box : boxes)
+    if (box->Showing()) std::cout << box->Name() << "\t" << EscapeControls(box->Text()) << "\n";
+}
+
+void PrintPanel(CtlSession& s) {
+  std::cout << "Label1\t" << EscapeControls(s.Form.Label1.Caption()) << "\n";
+  PrintBoxes(s.Form.ValueBoxes());
+}
+
+void PrintLines(const ui::Memo& memo) {
+  for (const std::string& line : memo.Lines()) std::cout << line << "\n";
+}
+
+void ArmTimeout(CtlSession& s, int seconds, std::function<std::string()> what) {
+  s.Backend.PostAt(s.App.Clock().NowUs() + int64_t{seconds} * 1000000, [seconds, what] {
+    throw CtlInterrupt{ExitNoAnswer, "timed out after " + std::to_string(seconds) + " s waiting for " + what()};
+  });
+}
+
+bool Identify(CtlSession& s) {
+  serial::Exchange& link = s.Form.Link();
+  link.OpenPort();
+  s.Form.State().FcbState = 0;
+  const bool found = shell::IdentifyRequest(link, link.Address());
+  link.ClosePort();
+  return found;
+}
+
+std::string EscapeControls(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace app

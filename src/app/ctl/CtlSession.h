@@ -1,0 +1,82 @@
+// What every command of mv90ctl works with: the program's own window and dialogs, driven
+// headless as a user would, and the helpers that drive them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/FormMain.h"
+#include "ui/Application.h"
+#include "ui/headless/HeadlessBackend.h"
+
+namespace app {
+
+// What the message boxes shown so far told.
+struct CtlReport {
+  int MessageBoxes = 0;
+  bool ErrorShown = false;  // the error box appeared (a port, conversion, file or trace file error)
+};
+
+struct CtlSession {
+  ui::Application& App;
+  ui::HeadlessBackend& Backend;
+  shell::TFormMain& Form;
+  CtlReport& Report;
+  // Prints what the command has read so far, when it ends unfinished.
+  std::function<void()> PrintSoFar;
+};
+
+// Ends a command unfinished (its time-out, a signal): thrown from the message loop through
+// every handler on the stack. Not a std::exception, so no handler's error box takes it.
+struct CtlInterrupt {
+  int ExitCode;
+  std::string Message;
+};
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitNoAnswer = 1;
+inline constexpr int ExitUsage = 2;
+inline constexpr int ExitSignalBase = 128;
+
+// The baud rates of the window's list, in its order.
+extern const std::vector<std::string> kBauds;
+
+int IndexOf(const std::vector<std::string>& items, const std::string& item);
+
+// A click as the user's would be: an error leaving the handler is shown in the error box.
+void ClickAsUser(CtlSession& s, ui::Button& button);
+
+// Runs action on the dialog of type TForm once it is the modal form. However the action
+// ends, the dialog does not stay open waiting for input that never comes.
+template <class TForm, class Action>
+void WhenShown(CtlSession& s, Action action) {
+  s.Backend.When([&s] { return dynamic_cast<TForm*>(s.App.ModalForm()) != nullptr; },
+                 [&s, action] {
+                   auto& form = *dynamic_cast<TForm*>(s.App.ModalForm());
+                   s.App.Dispatch([&] { action(form); });
+                   if (form.GetModalResult() == ui::ModalResult::None) form.Close();
+                 });
+}
+
+// Types text into an edit box key by key, as the user would; false when the box refused a key.
+bool TypeText(CtlSession& s, ui::Edit& edit, const std::string& text);
+
+// A number as the dialogs take it, or std::invalid_argument before any dialog opens.
+void CheckTypedNumber(const std::string& option, const std::string& value);
+
+void PrintBoxes(const std::vector<ui::Edit*>& boxes);
+// The model line and every visible box of the main window.
+void PrintPanel(CtlSession& s);
+void PrintLines(const ui::Memo& memo);
+
+// Ends the command unfinished at its time-out; what names what it waited for.
+void ArmTimeout(CtlSession& s, int seconds, std::function<std::string()> what);
+
+// The identification request at the main window's selections, to learn the type.
+bool Identify(CtlSession& s);
+
+// A text printed on one line: a control character as \t, \n, \r or \xHH, a backslash as \\.
+std::string EscapeControls(const std::string& text);
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include <iostream>
+#include <stdexcept>
+
+#include "app/ctl/Commands.h"
+#include "dialogs/UnitCuts.h"
+
+namespace app {
+
+namespace {
+
+int Snapshot(CtlSession& s, const CtlOptions& o) {
+  const CommandArguments a = ParseCommandArguments("snapshot", o.Arguments, {}, {}, o.Arguments.size() == 2 ? 2 : 1);
+  const bool write = a.Words[0] == "write";
+  if (!write && (a.Words[0] != "read" || a.Words.size() != 1))
+    throw std::invalid_argument("snapshot: read, or write N");
+  const int number = write ? ParseWholeNumber("snapshot write", a.Words[1], 0, 65535) : 0;
+  if (!write && !Identify(s)) return ExitNoAnswer;
+  bool read = false;
+  WhenShown<dialogs::TFormCuts>(s, [&](dialogs::TFormCuts& f) {
+    if (write) {
+      f.SpinEditNumCuts.SetValue(number);
+      ClickAsUser(s, f.ButtonWriteCuts);
+    } else {
+      ClickAsUser(s, f.ButtonReadCuts);
+      std::cout << "SpinEditNumCuts\t" << f.SpinEditNumCuts.Value() << "\nGroupBoxCuts\t" << f.GroupBoxCuts.Caption()
+                << "\n";
+      const std::vector<ui::Edit*> boxes{&f.EditUa, &f.EditUb, &f.EditUc, &f.EditK,  &f.EditIa,
+                                         &f.EditIb, &f.EditIc, &f.EditPa, &f.EditPb, &f.EditPc,
+                                         &f.EditP,  &f.EditQa, &f.EditQb, &f.EditQc, &f.EditQ};
+      PrintBoxes(boxes);
+      for (const ui::Edit* box : boxes) read |= box->Showing() && !box->Text().empty();
+    }
+    f.ButtonExitCuts.Click();
+  });
+  s.Form.ButtonCuts.Click();
+  if (s.Report.ErrorShown) return ExitUsage;
+  return write || read ? ExitOk : ExitNoAnswer;
+}
+
+}  // namespace
+
+const CtlCommand SnapshotCommand{
+    "snapshot",
+    "  snapshot read\n"
+    "      The snapshot dialog's read: prints the snapshot number and the boxes shown.\n"
+    "  snapshot write N\n"
+    "      The snapshot dialog's write: broadcasts the snapshot command with the number N.\n",
+    Snapshot};
+
+}  // namespace app
