@@ -1,0 +1,65 @@
+#include "app/ctl/Json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[7];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+JsonObject& JsonObject::Add(std::string_view key, std::string_view text) { return AddRaw(key, JsonString(text)); }
+
+JsonObject& JsonObject::AddNumber(std::string_view key, double value) {
+  if (!std::isfinite(value)) return AddNull(key);  // JSON has no NaN or infinity
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return AddRaw(key, std::string(text, end));
+}
+
+JsonObject& JsonObject::AddInteger(std::string_view key, long long value) { return AddRaw(key, std::to_string(value)); }
+
+JsonObject& JsonObject::AddBool(std::string_view key, bool value) { return AddRaw(key, value ? "true" : "false"); }
+
+JsonObject& JsonObject::AddNull(std::string_view key) { return AddRaw(key, "null"); }
+
+JsonObject& JsonObject::AddRaw(std::string_view key, std::string json) {
+  members_.emplace_back(JsonString(key), std::move(json));
+  return *this;
+}
+
+std::string JsonObject::Text() const {
+  std::string out = "{";
+  for (const auto& [key, value] : members_) out += (out.size() > 1 ? "," : "") + key + ":" + value;
+  return out + "}";
+}
+
+std::string JsonArray(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (const std::string& item : items) out += (out.size() > 1 ? "," : "") + item;
+  return out + "]";
+}
+
+}  // namespace app
