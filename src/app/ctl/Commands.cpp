@@ -1,6 +1,7 @@
 #include "app/ctl/Commands.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/TerminationSignal.h"
 
@@ -35,6 +36,8 @@ const char* const kUsageTail =
 const CtlCommand* const kCommands[] = {&PollCommand,      &SearchCommand, &SetCommand,     &TextCommand,
                                        &CalibrateCommand, &AdcCommand,    &SnapshotCommand};
 
+const std::vector<const CtlTool*> kTools = {};
+
 // SIGINT and SIGTERM end the command as the window's Exit ends the program.
 void ArmSignals(CtlSession& s) {
   s.Backend.When([] { return platform::TerminationSignal() != 0; },
@@ -49,7 +52,14 @@ void ArmSignals(CtlSession& s) {
 std::string CtlUsage() {
   std::string text = kUsageHead;
   for (const CtlCommand* command : kCommands) text += command->Usage;
+  for (const CtlTool* tool : kTools) text += tool->Usage;
   return text + kUsageTail;
+}
+
+const CtlTool* FindTool(const std::string& name) {
+  for (const CtlTool* tool : kTools)
+    if (name == tool->Name) return tool;
+  return nullptr;
 }
 
 int RunCommand(CtlSession& session, const CtlOptions& options) {

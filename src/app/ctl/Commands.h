@@ -23,6 +23,17 @@ extern const CtlCommand CalibrateCommand;
 extern const CtlCommand AdcCommand;
 extern const CtlCommand SnapshotCommand;
 
+// A command that needs neither the window nor a port. It runs before the main window is made,
+// which would start a new trace file. Each tool's file defines its entry.
+struct CtlTool {
+  const char* Name;
+  const char* Usage;  // its lines of the help text
+  int (*Run)(const CtlOptions&);
+};
+
+// The tool of that name, or nullptr.
+const CtlTool* FindTool(const std::string& name);
+
 // Throws std::invalid_argument for a command or arguments that are wrong, before anything
 // is sent; CtlInterrupt when the command ends unfinished.
 int RunCommand(CtlSession& session, const CtlOptions& options);

@@ -91,6 +91,14 @@ int main(int argc, char** argv) {
     return app::ExitOk;
   }
 
+  if (const app::CtlTool* tool = app::FindTool(options.Command)) {
+    try {
+      return tool->Run(options);
+    } catch (const std::invalid_argument& e) {
+      return Usage(e.what());
+    }
+  }
+
   platform::CatchTerminationSignals();
   platform::RealClock clock;
   ui::HeadlessBackend backend(clock);
