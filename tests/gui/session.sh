@@ -90,14 +90,15 @@ gui_start_sim() {
   GUI_PORT=$(head -n1 "$GUI_WORK/ports")
 }
 
-# Starts mv90cfg in $GUI_WORK/run with the simulated port listed; sets GUI_CFG_PID and
-# GUI_LAUNCH_NS (the moment it was launched, in nanoseconds). Its home is a folder of the
-# session, so that what FLTK keeps there (the file chooser's settings) stays out of the user's.
+# Starts mv90cfg (the command "$@") in $GUI_WORK/run with the simulated port listed; sets
+# GUI_CFG_PID and GUI_LAUNCH_NS (the moment it was launched, in nanoseconds). Its home is a
+# folder of the session, so that what FLTK keeps there (the file chooser's settings) stays out
+# of the user's.
 gui_start_cfg() {
   mkdir -p "$GUI_WORK/run" "$GUI_WORK/home"
   GUI_TRACE="$GUI_WORK/run/io_debug.txt"
   GUI_LAUNCH_NS=$(date +%s%N)
-  (cd "$GUI_WORK/run" && HOME="$GUI_WORK/home" MV90_PORTS="$GUI_PORT" exec "$1" >"$GUI_WORK/cfg.log" 2>&1) &
+  (cd "$GUI_WORK/run" && HOME="$GUI_WORK/home" MV90_PORTS="$GUI_PORT" exec "$@" >"$GUI_WORK/cfg.log" 2>&1) &
   GUI_CFG_PID=$!
   GUI_PIDS+=("$GUI_CFG_PID")
 }
