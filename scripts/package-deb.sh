@@ -35,6 +35,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 elif [ $# -gt 0 ]; then
   cmake -S . -B "$build" "$@"
 fi
+cmake --build "$build" --target help | grep -w mv90cfg >/dev/null || {
+  echo "package-deb: $build has no mv90cfg (the window needs libfltk1.3-dev: scripts/setup.sh installs it)" >&2
+  exit 1
+}
 cmake --build "$build" -j"${JOBS:-$(nproc)}" --target mv90cfg mv90ctl mv90sim mv90_man_pages mv90_icons
 
 stage=$(mktemp -d)
