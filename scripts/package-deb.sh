@@ -59,7 +59,7 @@ gzip -9n "$root"/usr/share/man/man1/*.1
 install -d "$root/DEBIAN"
 printf 'Source: mv90cfg\n\nPackage: mv90cfg\nArchitecture: any\n' >"$stage/debian/control"
 programs=()
-for program in mv90cfg mv90ctl mv90sim; do programs+=(-edebian/mv90cfg/usr/bin/$program); done
+for program in mv90cfg mv90ctl mv90sim; do programs+=("-edebian/mv90cfg/usr/bin/$program"); done
 depends=$(cd "$stage" && dpkg-shlibdeps -O "${programs[@]}" | sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "package-deb: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 

@@ -60,6 +60,8 @@ done
 dpkg-deb -x "$deb" "$work/tree"
 share=$work/tree/usr/share
 desktop-file-validate "$share/applications/mv90cfg.desktop" || fail "the desktop entry is not valid (above)"
+icon=$(sed -n 's/^Icon=//p' "$share/applications/mv90cfg.desktop")
+[ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the desktop entry's icon '$icon' is not in the package"
 for size in 16x16 32x32; do
   file "$share/icons/hicolor/$size/apps/mv90cfg.png" | grep -q "PNG image data, ${size/x/ x }," ||
     fail "the $size icon is $(file -b "$share/icons/hicolor/$size/apps/mv90cfg.png")"
@@ -83,9 +85,9 @@ installed=yes
 help=$(/usr/bin/mv90ctl --help) || fail "/usr/bin/mv90ctl --help failed"
 [ "$(head -c 15 <<<"$help")" = "Usage: mv90ctl " ] || fail "/usr/bin/mv90ctl --help printed: $help"
 # Every command of the help is in the manual page.
-for command in $(sed -n '/^Commands:/,/^$/s/^  \([a-z]\+\).*/\1/p' <<<"$help" | sort -u); do
+while read -r command; do
   grep -q "^ *$command\b" <<<"$ctl_page" || fail "mv90ctl(1) lacks the command $command of the --help"
-done
+done < <(sed -n '/^Commands:/,/^$/s/^  \([a-z]\+\).*/\1/p' <<<"$help" | sort -u)
 
 # The window, started as the desktop's menu starts it.
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/mv90cfg.desktop)
