@@ -25,7 +25,7 @@ installed=""
 work=$(mktemp -d)
 cleanup() {
   gui_cleanup
-  [ -n "$installed" ] && $sudo apt-get remove -y --purge mv90cfg >/dev/null
+  [ -n "$installed" ] && $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y --purge mv90cfg >/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -79,7 +79,7 @@ done
 ctl_page=$(render mv90ctl)
 grep -q "Ошибка подключения к СОМ-порту" <<<"$ctl_page" || fail "mv90ctl(1) lost its Russian text"
 
-$sudo apt-get install -y -o DPkg::Lock::Timeout=120 "$deb" >"$work/apt.log" 2>&1 ||
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=120 "$deb" >"$work/apt.log" 2>&1 ||
   fail "apt-get install failed: $(tail -n 20 "$work/apt.log")"
 installed=yes
 help=$(/usr/bin/mv90ctl --help) || fail "/usr/bin/mv90ctl --help failed"
@@ -104,7 +104,7 @@ window=$(gui_wait_window '^Программа конфигурирования �
 echo "window $window of /usr/bin/mv90cfg mapped: $(gui_geometry "$window")"
 gui_cleanup
 
-$sudo apt-get remove -y --purge mv90cfg >"$work/apt.log" 2>&1 || fail "apt-get remove failed: $(tail "$work/apt.log")"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y --purge mv90cfg >"$work/apt.log" 2>&1 || fail "apt-get remove failed: $(tail "$work/apt.log")"
 installed=""
 [ ! -e /usr/bin/mv90ctl ] || fail "/usr/bin/mv90ctl is left after the package's removal"
 echo "deb_test: the package passed"
