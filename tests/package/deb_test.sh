@@ -13,19 +13,21 @@ cd "$(dirname "$0")/../.."
 source tests/gui/session.sh
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+# apt-get as root, asking nothing (CI has no standard input), waiting for another's lock.
+apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -y -o DPkg::Lock::Timeout=120 "$@"; }
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
-if dpkg-query -W -f='${Status}' mv90cfg 2>/dev/null | grep -q "ok installed"; then
-  fail "a package mv90cfg is installed already; this test installs its own and removes it: remove that one first"
+if [[ "$(dpkg-query -W -f='${Status}' mv90cfg 2>/dev/null || true)" == *" installed" ]]; then
+  fail "a package mv90cfg is installed already; the test installs its own and removes it: remove that one first"
 fi
 installed=""
 work=$(mktemp -d)
 cleanup() {
   gui_cleanup
-  [ -n "$installed" ] && $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y --purge mv90cfg >/dev/null
+  [ -z "$installed" ] || apt_get remove --purge mv90cfg >/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -79,8 +81,7 @@ done
 ctl_page=$(render mv90ctl)
 grep -q "Ошибка подключения к СОМ-порту" <<<"$ctl_page" || fail "mv90ctl(1) lost its Russian text"
 
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=120 "$deb" >"$work/apt.log" 2>&1 ||
-  fail "apt-get install failed: $(tail -n 20 "$work/apt.log")"
+apt_get install "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install failed: $(tail -n 20 "$work/apt.log")"
 installed=yes
 help=$(/usr/bin/mv90ctl --help) || fail "/usr/bin/mv90ctl --help failed"
 [ "$(head -c 15 <<<"$help")" = "Usage: mv90ctl " ] || fail "/usr/bin/mv90ctl --help printed: $help"
@@ -104,7 +105,7 @@ window=$(gui_wait_window '^Программа конфигурирования �
 echo "window $window of /usr/bin/mv90cfg mapped: $(gui_geometry "$window")"
 gui_cleanup
 
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y --purge mv90cfg >"$work/apt.log" 2>&1 || fail "apt-get remove failed: $(tail "$work/apt.log")"
+apt_get remove --purge mv90cfg >"$work/apt.log" 2>&1 || fail "apt-get remove failed: $(tail "$work/apt.log")"
 installed=""
 [ ! -e /usr/bin/mv90ctl ] || fail "/usr/bin/mv90ctl is left after the package's removal"
 echo "deb_test: the package passed"
