@@ -54,9 +54,9 @@ files=$(dpkg -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort -k2)
 [ "$files" = "$expected_files" ] || fail "the package's files differ from the list: $(diff <(echo "$expected_files") <(echo "$files"))"
 dpkg -c "$deb" | awk '$2 != "root/root" { bad = 1; print } END { exit bad }' || fail "files not owned by root (above)"
 
+depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6 libfltk1.3 libx11-6; do
-  dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -q "^ *$library\b" ||
-    fail "Depends ($(dpkg-deb -f "$deb" Depends)) lacks $library"
+  grep -q "^ *$library\b" <<<"${depends//,/$'\n'}" || fail "Depends ($depends) lacks $library"
 done
 
 dpkg-deb -x "$deb" "$work/tree"
@@ -65,8 +65,8 @@ desktop-file-validate "$share/applications/mv90cfg.desktop" || fail "the desktop
 icon=$(sed -n 's/^Icon=//p' "$share/applications/mv90cfg.desktop")
 [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the desktop entry's icon '$icon' is not in the package"
 for size in 16x16 32x32; do
-  file "$share/icons/hicolor/$size/apps/mv90cfg.png" | grep -q "PNG image data, ${size/x/ x }," ||
-    fail "the $size icon is $(file -b "$share/icons/hicolor/$size/apps/mv90cfg.png")"
+  kind=$(file -b "$share/icons/hicolor/$size/apps/mv90cfg.png")
+  [[ "$kind" == "PNG image data, ${size/x/ x },"* ]] || fail "the $size icon is $kind"
 done
 
 # A page as man shows it on an 80-column terminal; groff's warnings go to $work/man.log.
