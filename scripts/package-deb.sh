@@ -18,7 +18,7 @@ done
 version=$(sed -n 's/^project(mv90cfg VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 logged=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
 [ "$logged" = "$version" ] || {
-  echo "package-deb: packaging/debian/changelog ends at $logged, the project is at $version: add an entry" >&2
+  echo "package-deb: the latest entry of packaging/debian/changelog is $logged, the project is at $version: add an entry" >&2
   exit 1
 }
 arch=$(dpkg --print-architecture)
