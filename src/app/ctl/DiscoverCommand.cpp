@@ -83,8 +83,8 @@ const CtlCommand DiscoverCommand{
     "      the selected baud rate, 19200 and 9600 first, at each the selected protocol first.\n"
     "      Prints each instrument that answers, at every setting where it does, as\n"
     "      ADDRESS<TAB>PROTOCOL<TAB>BAUD<TAB>TYPE<TAB>VERSION<TAB>MODEL LINE, or with --json as\n"
-    "      one JSON array. Exit 0 when it found one, 1 when none. The full sweep lasts 3 min\n"
-    "      55.3 s when nothing answers; a terminal on standard error shows its progress.\n",
+    "      one JSON array. Exit 0 when it found one, 1 when none. The full sweep lasts\n"
+    "      3 min 55.3 s when nothing answers; a terminal on standard error shows its progress.\n",
     Discover};
 
 }  // namespace app

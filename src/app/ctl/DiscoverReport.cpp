@@ -31,10 +31,10 @@ std::string FoundJson(const FoundInstrument& f) {
 }
 
 std::string ProgressLine(const SweepPosition& at) {
-  std::string line = "discover: " + std::string(ProtocolName(at.Setting.LinkProtocol)) + " " +
-                     std::to_string(at.Setting.Baud) + ", address " + std::to_string(at.Address) + " (" +
-                     std::to_string(at.Sent + 1) + "/" + std::to_string(at.Total) + "), found " +
-                     std::to_string(at.Found) + ", " + DurationText(at.LeftMs) + " left";
+  std::string line = std::string(ProtocolName(at.Setting.LinkProtocol)) + " " + std::to_string(at.Setting.Baud) +
+                     ", address " + std::to_string(at.Address) + " (" + std::to_string(at.Sent + 1) + "/" +
+                     std::to_string(at.Total) + "), found " + std::to_string(at.Found) + ", " +
+                     DurationText(at.LeftMs) + " left";
   line.resize(std::max(line.size(), ProgressWidth), ' ');
   return line;
 }
