@@ -1,5 +1,6 @@
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ctl/Commands.h"
