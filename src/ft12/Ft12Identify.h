@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "link/Exchange.h"
 
 namespace ft12 {
+
+// The request to the address, as TxBuffer holds it before Ft12Send; its full length.
+uint16_t Ft12IdentifyFrame(std::span<uint8_t> frame, uint8_t address);
 
 // Sends the request to the address (link and common address) and reads the reply.
 // DeviceVersion and DeviceType are set only from a sound parameter reply of object 122

@@ -11,13 +11,18 @@ namespace {
 
 constexpr std::string_view KnownTypes = "ABCKPTab";
 
+RegisterRead IdentifyRead(uint8_t address) { return {address, RegisterIdentification, 1}; }
+
 }  // namespace
+
+uint16_t ModbusIdentifyFrame(std::span<uint8_t> frame, uint8_t address) {
+  return ReadInputRegisters(frame, IdentifyRead(address));
+}
 
 bool ModbusIdentifyRequest(serial::Exchange& exchange, uint8_t address) {
   serial::MainState& state = exchange.State();
-  const RegisterRead read{address, RegisterIdentification, 1};
-  state.TxLength = ReadInputRegisters(state.TxBuffer, read);
-  const auto block = InputRegistersReply(ModbusRoundTrip(exchange), read);
+  state.TxLength = ModbusIdentifyFrame(state.TxBuffer, address);
+  const auto block = InputRegistersReply(ModbusRoundTrip(exchange), IdentifyRead(address));
   const auto id = block ? block->IdentificationWord(RegisterIdentification) : std::nullopt;
   if (!id) return false;
   state.DeviceType = id->Type;

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "link/Exchange.h"
 
 namespace modbus {
+
+// The request to the address, as TxBuffer holds it before ModbusSend; its full length.
+uint16_t ModbusIdentifyFrame(std::span<uint8_t> frame, uint8_t address);
 
 // Sends the request to the address and waits for the reply. DeviceType and DeviceVersion
 // are set only from the reply to this read (good CRC, the address, the function, the byte

@@ -33,8 +33,8 @@ const char* const kUsageTail =
     "value or request the program refused, or an error box (port, file or trace file error);\n"
     "128 + N after signal N.\n";
 
-const CtlCommand* const kCommands[] = {&PollCommand,      &SearchCommand, &SetCommand,     &TextCommand,
-                                       &CalibrateCommand, &AdcCommand,    &SnapshotCommand};
+const CtlCommand* const kCommands[] = {&PollCommand,      &SearchCommand, &SetCommand,      &TextCommand,
+                                       &CalibrateCommand, &AdcCommand,    &SnapshotCommand, &DiscoverCommand};
 
 const std::vector<const CtlTool*> kTools = {};
 

@@ -22,6 +22,7 @@ extern const CtlCommand TextCommand;
 extern const CtlCommand CalibrateCommand;
 extern const CtlCommand AdcCommand;
 extern const CtlCommand SnapshotCommand;
+extern const CtlCommand DiscoverCommand;
 
 // A command that needs neither the window nor a port. It runs before the main window is made,
 // which would start a new trace file. Each tool's file defines its entry.
