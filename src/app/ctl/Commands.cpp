@@ -36,7 +36,7 @@ const char* const kUsageTail =
 const CtlCommand* const kCommands[] = {&PollCommand,      &SearchCommand, &SetCommand,     &TextCommand,
                                        &CalibrateCommand, &AdcCommand,    &SnapshotCommand};
 
-const std::vector<const CtlTool*> kTools = {};
+const std::vector<const CtlTool*> kTools = {&PortsTool};
 
 // SIGINT and SIGTERM end the command as the window's Exit ends the program.
 void ArmSignals(CtlSession& s) {
