@@ -52,7 +52,8 @@ std::vector<std::string> AsOrdinaryUser(std::vector<std::string> argv) {
   return argv;
 }
 
-// A file this user may not open, in a directory everyone may enter and write.
+// A file this user may not open, in a directory everyone may enter and write (the trace goes
+// there too).
 std::string LockedFile(const TempDir& dir) {
   chmod(dir.Path().c_str(), 0777);
   const std::string path = dir.Path() + "/ttyLOCKED";
@@ -101,15 +102,27 @@ TEST(CtlPorts, ListsThePortListWithoutOpeningAPortOrTheTrace) {
   EXPECT_TRUE(Contains(wrong.Err, "ports: unknown option --csv")) << wrong.Err;
 }
 
-TEST(CtlPorts, PortThisUserMayNotOpenIsListedDenied) {
+// The port list shows it denied, and its error box is followed by the fix.
+TEST(CtlPorts, PortThisUserMayNotOpenIsDeniedWithTheFix) {
+  if (e2e::Run(AsOrdinaryUser(CtlArgv({"--help"})), "/", {}).ExitCode != 0)
+    GTEST_SKIP() << "user nobody cannot run " << MV90CTL_PATH;
   TempDir dir;
   const std::string locked = LockedFile(dir);
-  const RunResult r = e2e::Run(AsOrdinaryUser(CtlArgv({"ports"})), dir.Path(), CtlEnvironment(locked));
-  ASSERT_EQ(r.ExitCode, 0) << r.Err;
-  const auto rows = Rows(r.Out);
-  ASSERT_EQ(rows.back().size(), 5u) << r.Out;
-  EXPECT_EQ(rows.back()[0], locked) << r.Out;
-  EXPECT_EQ(rows.back()[4], "denied") << r.Out;
+  const RunResult listed = e2e::Run(AsOrdinaryUser(CtlArgv({"ports"})), dir.Path(), CtlEnvironment(locked));
+  ASSERT_EQ(listed.ExitCode, 0) << listed.Err;
+  const auto rows = Rows(listed.Out);
+  ASSERT_EQ(rows.back().size(), 5u) << listed.Out;
+  EXPECT_EQ(rows.back()[0], locked) << listed.Out;
+  EXPECT_EQ(rows.back()[4], "denied") << listed.Out;
+
+  const RunResult r =
+      e2e::Run(AsOrdinaryUser(CtlArgv({"--port", locked, "--address", "1", "poll"})), dir.Path(), CtlEnvironment(""));
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_TRUE(Contains(r.Err, kPortBox + std::string("mv90ctl: ") + locked +
+                                  ": permission denied: this user may not open the port; add the user to the group "
+                                  "of the serial ports with 'sudo usermod -aG dialout $USER', then log in again\n"))
+      << r.Err;
+  EXPECT_EQ(r.Out, "");
 }
 
 // Waits until the program polling in dir has written frames to its trace.
@@ -128,8 +141,6 @@ TEST(CtlPortErrors, ErrorBoxIsFollowedByTheCause) {
   Background holder(CtlArgv({"--port", sim.Ports()[0], "--address", "1", "poll", "--passes", "1000"}), holderDir.Path(),
                     CtlEnvironment(""));
   ASSERT_TRUE(Polling(holderDir)) << "the first mv90ctl does not poll";
-  TempDir dir;
-  const std::string locked = LockedFile(dir);
   const struct {
     const char* Name;
     std::vector<std::string> Argv;
@@ -137,18 +148,13 @@ TEST(CtlPortErrors, ErrorBoxIsFollowedByTheCause) {
   } cases[] = {
       {"missing", CtlArgv({"--port", "/dev/mv90-no-such-port", "poll"}),
        "mv90ctl: mv90-no-such-port: no such port ('mv90ctl ports' lists the ports there are)\n"},
-      {"not permitted", AsOrdinaryUser(CtlArgv({"--port", locked, "--address", "1", "poll"})),
-       "mv90ctl: " + locked +
-           ": permission denied: this user may not open the port; add the user to the group of the serial ports "
-           "with 'sudo usermod -aG dialout $USER', then log in again\n"},
       {"held by another mv90ctl", CtlArgv({"--port", sim.Ports()[0], "--address", "1", "search"}),
        "mv90ctl: " + Item(sim.Ports()[0]) +
            ": busy: held by another program (the port is opened exclusively); end that program first\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    TempDir work;  // where the ordinary user, too, makes the trace
-    chmod(work.Path().c_str(), 0777);
+    TempDir work;
     const RunResult r = e2e::Run(c.Argv, work.Path(), CtlEnvironment(""));
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_TRUE(Contains(r.Err, kPortBox + c.Cause)) << r.Err;
