@@ -42,12 +42,23 @@ class SerialPort {
   virtual int BytesWaiting() = 0;
 };
 
+// Why a port could not be opened, as far as the system tells. Windows answers "access
+// denied" both for a port another program holds and for one this user may not open.
+enum class OpenFailure { None, NoSuchPort, PermissionDenied, Busy, BusyOrNotPermitted, Other };
+
+struct OpenError {
+  OpenFailure Cause = OpenFailure::None;
+  std::string SystemText;  // the system's own words for the error
+};
+
 // Opens ports by name ("COM3", "/dev/ttyUSB0", a simulated line's name).
 class PortOpener {
  public:
   virtual ~PortOpener() = default;
   // Exclusive open for reading and writing; nullptr when the port cannot be opened.
   virtual std::unique_ptr<SerialPort> Open(const std::string& name) = 0;
+  // Why the last Open returned nullptr; Cause None after one that opened the port.
+  virtual OpenError LastError() const = 0;
 };
 
 }  // namespace platform

@@ -96,8 +96,17 @@ void SimulatedLine::AdvanceToNow() {
 
 std::unique_ptr<SerialPort> SimulatedPortOpener::Open(const std::string& name) {
   const auto it = lines_.find(name);
-  if (it == lines_.end() || it->second->Opened() || it->second->FailOpen) return nullptr;
-  return std::make_unique<SimulatedPort>(*it->second);
+  if (it == lines_.end()) {
+    lastError_ = {OpenFailure::NoSuchPort, "no simulated line of that name"};
+  } else if (it->second->Opened()) {
+    lastError_ = {OpenFailure::Busy, "the simulated line is open"};
+  } else if (it->second->FailOpen) {
+    lastError_ = {OpenFailure::Other, "the simulated line refuses to open"};
+  } else {
+    lastError_ = {};
+    return std::make_unique<SimulatedPort>(*it->second);
+  }
+  return nullptr;
 }
 
 }  // namespace platform

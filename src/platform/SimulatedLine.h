@@ -89,14 +89,17 @@ class SimulatedLine {
   std::vector<Read> reads_;
 };
 
-// Opens the simulated lines registered under their names.
+// Opens the simulated lines registered under their names: an unknown name is no such port,
+// a line already open is busy.
 class SimulatedPortOpener final : public PortOpener {
  public:
   void Add(const std::string& name, SimulatedLine& line) { lines_[name] = &line; }
   std::unique_ptr<SerialPort> Open(const std::string& name) override;
+  OpenError LastError() const override { return lastError_; }
 
  private:
   std::map<std::string, SimulatedLine*> lines_;
+  OpenError lastError_;
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@ class RecordingOpener final : public platform::PortOpener {
   explicit RecordingOpener(platform::PortOpener& inner) : inner_(inner) {}
 
   std::unique_ptr<platform::SerialPort> Open(const std::string& name) override;
+  platform::OpenError LastError() const override { return inner_.LastError(); }
 
   // The bytes read since the last write: the reply of the current exchange so far.
   const Bytes& Reply() const { return reply_; }

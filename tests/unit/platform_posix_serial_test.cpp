@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -208,6 +209,40 @@ TEST_F(PlatformPosixSerial, WhatIsNoTerminalDoesNotOpen) {
   EXPECT_EQ(opener_.Open("/nonexistent/ttyUSB0"), nullptr);
   EXPECT_EQ(opener_.Open("/dev/null"), nullptr);
   EXPECT_EQ(opener_.Open(""), nullptr);
+}
+
+TEST_F(PlatformPosixSerial, RefusedOpenSaysWhy) {
+  const struct {
+    std::string Path;
+    platform::OpenFailure Cause;
+  } cases[] = {
+      {"/nonexistent/ttyUSB0", platform::OpenFailure::NoSuchPort},
+      {"/dev/mv90-no-such-port", platform::OpenFailure::NoSuchPort},
+      {"", platform::OpenFailure::NoSuchPort},
+      {path_, platform::OpenFailure::Busy},  // held by the fixture's port: refused even to root, by the lock
+      {"/dev/null", platform::OpenFailure::Other},
+      {"/", platform::OpenFailure::Other},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(opener_.Open(c.Path), nullptr) << c.Path;
+    EXPECT_EQ(opener_.LastError().Cause, c.Cause) << c.Path;
+    EXPECT_NE(opener_.LastError().SystemText, "") << c.Path;
+  }
+  EXPECT_EQ(opener_.Open("/dev/null"), nullptr);
+  EXPECT_EQ(opener_.LastError().SystemText, "not a serial port") << "not the ioctl's own words";
+  port_.reset();
+  EXPECT_NE(opener_.Open(path_), nullptr);
+  EXPECT_EQ(opener_.LastError().Cause, platform::OpenFailure::None) << "a failure is forgotten by the next open";
+}
+
+// Root opens any terminal whatever its mode; the end-to-end tests check this as another user.
+TEST_F(PlatformPosixSerial, PortThisUserMayNotOpenIsPermissionDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root opens every terminal";
+  port_.reset();
+  ASSERT_EQ(chmod(path_.c_str(), 0), 0);
+  EXPECT_EQ(opener_.Open(path_), nullptr);
+  EXPECT_EQ(opener_.LastError().Cause, platform::OpenFailure::PermissionDenied);
+  ASSERT_EQ(chmod(path_.c_str(), 0600), 0);
 }
 
 }  // namespace

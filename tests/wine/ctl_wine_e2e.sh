@@ -2,8 +2,9 @@
 # mv90ctl.exe under wine against mv90sim, whose pseudo-terminals are mapped as COM ports of the
 # wine prefix (links comN in its dosdevices folder), so every byte goes through the Win32
 # serial calls: identification and poll over FT1.2 and Modbus RTU, the spooler's port list,
-# the trace file, the user text in the OEM code page, the address search, a port that cannot
-# be opened, text on a console, and output bytes equal to those of the Linux mv90ctl.
+# the trace file, the user text in the OEM code page, the address search, the port list, a port
+# that cannot be opened and its cause, text on a console, and output bytes equal to those of
+# the Linux mv90ctl.
 # Usage: ctl_wine_e2e.sh MV90CTL_EXE MV90SIM LINUX_MV90CTL   (WINEPREFIX set, wineboot done)
 set -euo pipefail
 ctl_exe=$(realpath "$1")
@@ -115,12 +116,22 @@ check "sent as code page 866" has_match "$work/text/io_debug.txt" '--> .*80 31 2
 ctl text-read --port COM12 --address 1 poll
 check "read back as written" has_line "$work/text-read/out" $'EditUserText\tА1 Привет                       '
 
+echo "# The port list, with nothing more than Windows tells without opening a port"
+ctl ports ports
+check "exit 0" exit_code ports 0
+check "header" line_is "$work/ports/out" 1 $'port\tselected\tby_id\tdriver\taccess'
+check "the second COM port selected" line_is "$work/ports/out" 3 $'COM2\tyes\t-\t-\t-'
+check "no trace" test ! -e "$work/ports/io_debug.txt"
+ctl ports-json ports --json
+check "JSON" has_match "$work/ports-json/out" '^\[\{"port":"COM1","selected":false,"by_id":null,"driver":null,"access":null\},'
+
 # Wine lets a second program open a COM port that one holds (Windows' serial driver refuses
 # it), so the refusal is shown with a port that cannot be opened at all: the same path.
 echo "# A port that cannot be opened"
 ctl missing --port COM99 poll
 check "exit 2" exit_code missing 2
-check "the error box alone" cmp "$work/missing/err" <(printf '[mv90cfg]\nОшибка подключения к СОМ-порту.\n')
+check "the error box, then the cause" cmp "$work/missing/err" \
+  <(printf "[mv90cfg]\nОшибка подключения к СОМ-порту.\nmv90ctl: COM99: no such port ('mv90ctl ports' lists the ports there are)\n")
 check "nothing printed" test ! -s "$work/missing/out"
 
 # On a terminal wine gives the program a console: the text goes out by WriteConsoleW, and

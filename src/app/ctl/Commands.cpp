@@ -25,9 +25,11 @@ const char* const kUsageHead =
 
 const char* const kUsageTail =
     "\n"
-    "Message boxes go to standard error with their caption and text; the trace file\n"
-    "io_debug.txt is written in the working directory as the window writes it. SIGINT and\n"
-    "SIGTERM end a command as the window's Exit does: what was read so far is printed.\n"
+    "Message boxes go to standard error with their caption and text; the error box of a port\n"
+    "that cannot be opened is followed by a line naming the cause (no such port, permission\n"
+    "denied, busy) and what to do. The trace file io_debug.txt is written in the working\n"
+    "directory as the window writes it. SIGINT and SIGTERM end a command as the window's Exit\n"
+    "does: what was read so far is printed.\n"
     "Exit codes: 0 the command did what was asked; 1 the instrument did not answer what was\n"
     "needed (no device found, a poll short of its passes, the time-out); 2 a usage error, a\n"
     "value or request the program refused, or an error box (port, file or trace file error);\n"
@@ -36,7 +38,7 @@ const char* const kUsageTail =
 const CtlCommand* const kCommands[] = {&PollCommand,      &SearchCommand, &SetCommand,      &TextCommand,
                                        &CalibrateCommand, &AdcCommand,    &SnapshotCommand, &DiscoverCommand};
 
-const std::vector<const CtlTool*> kTools = {};
+const std::vector<const CtlTool*> kTools = {&PortsTool};
 
 // SIGINT and SIGTERM end the command as the window's Exit ends the program.
 void ArmSignals(CtlSession& s) {

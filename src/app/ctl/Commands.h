@@ -32,6 +32,8 @@ struct CtlTool {
   int (*Run)(const CtlOptions&);
 };
 
+extern const CtlTool PortsTool;
+
 // The tool of that name, or nullptr.
 const CtlTool* FindTool(const std::string& name);
 

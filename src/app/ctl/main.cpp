@@ -6,6 +6,7 @@
 
 #include "app/ctl/Commands.h"
 #include "app/ctl/CtlOptions.h"
+#include "app/ctl/PortOpenCause.h"
 #include "dialogs/ProgramDialogs.h"
 #include "link/MainState.h"
 #include "platform/Clock.h"
@@ -103,16 +104,20 @@ int main(int argc, char** argv) {
   platform::RealClock clock;
   ui::HeadlessBackend backend(clock);
   ui::Application application(clock, backend);
-  // Connected before the main window is made: its creation makes the trace file.
+  const auto systemOpener = platform::MakeSystemPortOpener(clock);
+  app::CauseKeepingOpener opener(*systemOpener);
+  // Connected before the main window is made: its creation makes the trace file. The error
+  // box of a port that cannot be opened is followed by the line that says why.
   app::CtlReport report;
-  backend.OnMessageBox = [&report](const ui::MessageBoxSpec& box) {
+  backend.OnMessageBox = [&report, &opener](const ui::MessageBoxSpec& box) {
     PrintMessageBox(box);
     ++report.MessageBoxes;
-    report.ErrorShown |= box.Icon == ui::MessageIcon::Error;
+    if (box.Icon != ui::MessageIcon::Error) return;
+    report.ErrorShown = true;
+    if (const auto cause = opener.TakeCauseLine()) std::cerr << *cause << "\n";
   };
   serial::MainState state;
-  const auto opener = platform::MakeSystemPortOpener(clock);
-  shell::TFormMain form(application, {state, *opener, [] { return platform::ListSystemPorts(); }});
+  shell::TFormMain form(application, {state, opener, [] { return platform::ListSystemPorts(); }});
   if (report.ErrorShown) {
     std::cerr << "mv90ctl: the program could not start as the window does (the error above); nothing was sent\n";
     return app::ExitUsage;

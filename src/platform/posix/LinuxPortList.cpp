@@ -72,4 +72,8 @@ PortChoice ListLinuxPorts(const std::string& sysClassTty, const char* mv90Ports)
   return WithSelection(std::move(items));
 }
 
+std::string LinuxPortPath(const std::string& item, const std::string& dev) {
+  return !item.empty() && item.front() != '/' ? dev + "/" + item : item;
+}
+
 }  // namespace platform

@@ -19,4 +19,8 @@ namespace platform {
 PortChoice ListLinuxPorts(const std::string& sysClassTty = "/sys/class/tty",
                           const char* mv90Ports = std::getenv("MV90_PORTS"));
 
+// The device path of a port list item: a name is under dev (ttyUSB0 is /dev/ttyUSB0, as
+// PortItemName lists it), a path stays as it is.
+std::string LinuxPortPath(const std::string& item, const std::string& dev = "/dev");
+
 }  // namespace platform

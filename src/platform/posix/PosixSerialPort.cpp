@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+#include "platform/posix/LinuxPortList.h"
 
 namespace platform {
 namespace {
@@ -121,15 +124,37 @@ int PosixSerialPort::BytesWaiting() {
   return ioctl(fd_, FIONREAD, &waiting) == 0 ? waiting : 0;
 }
 
-std::unique_ptr<SerialPort> PosixPortOpener::Open(const std::string& name) {
-  // A port is listed by its name under /dev (see ListLinuxPorts), a path elsewhere as it is.
-  const std::string path = !name.empty() && name.front() != '/' ? "/dev/" + name : name;
-  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-    close(fd);
-    return nullptr;
+OpenError OpenErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+      return {OpenFailure::NoSuchPort, std::strerror(error)};
+    case EACCES:
+    case EPERM:
+      return {OpenFailure::PermissionDenied, std::strerror(error)};
+    case EBUSY:
+    case EWOULDBLOCK:
+      return {OpenFailure::Busy, std::strerror(error)};
+    case ENOTTY:  // TIOCEXCL on what is no terminal: a regular file, /dev/null
+      return {OpenFailure::Other, "not a serial port"};
+    default:
+      return {OpenFailure::Other, std::strerror(error)};
   }
+}
+
+std::unique_ptr<SerialPort> PosixPortOpener::Refused(int fd, int error) {
+  lastError_ = OpenErrorFromErrno(error);
+  if (fd >= 0) close(fd);
+  return nullptr;
+}
+
+std::unique_ptr<SerialPort> PosixPortOpener::Open(const std::string& name) {
+  const int fd = open(LinuxPortPath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Refused(fd, errno);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) return Refused(fd, errno);
+  lastError_ = {};
   // A newly opened port starts with an empty input queue, as a Win32 handle does: bytes a
   // terminal kept from before the open (a pty holds them while its other end lives) are
   // not part of any reply to come.

@@ -46,9 +46,19 @@ class PosixPortOpener final : public PortOpener {
  public:
   explicit PosixPortOpener(Clock& clock) : clock_(clock) {}
   std::unique_ptr<SerialPort> Open(const std::string& name) override;
+  OpenError LastError() const override { return lastError_; }
 
  private:
+  // Closes fd when it is open and keeps the cause of error; returns no port.
+  std::unique_ptr<SerialPort> Refused(int fd, int error);
+
   Clock& clock_;
+  OpenError lastError_;
 };
+
+// The cause of a failed open, from the errno of open(), flock() or TIOCEXCL: a missing path
+// or absent device is no such port, a file mode that refuses this user is permission denied,
+// an exclusive terminal or a lock another program holds is busy.
+OpenError OpenErrorFromErrno(int error);
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/win32/Win32SerialPort.h"
 
+#include <iterator>
+#include <string>
+
 #include "platform/win32/CommSettings.h"
 #include "platform/win32/WideText.h"
 
@@ -36,11 +39,44 @@ int Win32SerialPort::BytesWaiting() {
   return ClearCommError(handle_, &errors, &status) ? int(status.cbInQue) : 0;
 }
 
+namespace {
+
+// The system's message for an error code, without its line end.
+std::string SystemMessage(DWORD error) {
+  wchar_t text[512] = {};
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                      text, DWORD(std::size(text)), nullptr);
+  std::wstring message(text, length);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+    message.pop_back();
+  return message.empty() ? "system error " + std::to_string(error) : Utf8FromWide(message);
+}
+
+}  // namespace
+
+OpenError OpenErrorFromWin32(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return {OpenFailure::NoSuchPort, SystemMessage(error)};
+    case ERROR_ACCESS_DENIED:
+      return {OpenFailure::BusyOrNotPermitted, SystemMessage(error)};
+    case ERROR_SHARING_VIOLATION:
+      return {OpenFailure::Busy, SystemMessage(error)};
+    default:
+      return {OpenFailure::Other, SystemMessage(error)};
+  }
+}
+
 std::unique_ptr<SerialPort> Win32PortOpener::Open(const std::string& name) {
   const std::wstring device = L"\\\\.\\" + WideFromUtf8(name);
   const HANDLE handle = CreateFileW(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (handle == INVALID_HANDLE_VALUE) {
+    lastError_ = OpenErrorFromWin32(GetLastError());
+    return nullptr;
+  }
+  lastError_ = {};
   // A newly opened port starts with an empty input queue. Windows' own driver does so;
   // wine's COM port over a pseudo-terminal keeps what came while it was closed, such as the
   // reply to a request whose exchange a Stop cut short, which is no part of a reply to come.

@@ -32,6 +32,15 @@ class Win32SerialPort final : public SerialPort {
 class Win32PortOpener final : public PortOpener {
  public:
   std::unique_ptr<SerialPort> Open(const std::string& name) override;
+  OpenError LastError() const override { return lastError_; }
+
+ private:
+  OpenError lastError_;
 };
+
+// The cause of a failed CreateFileW, from GetLastError(): a port that does not exist is no
+// such port; "access denied" is what Windows says for a port another program holds and for
+// one this user may not open alike.
+OpenError OpenErrorFromWin32(DWORD error);
 
 }  // namespace platform

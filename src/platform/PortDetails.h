@@ -1,0 +1,26 @@
+// What the system tells of a port of the port list without opening it: its stable name, its
+// driver and whether this user may open it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class PortAccess {
+  Unknown,    // the system cannot tell without opening the port
+  ReadWrite,  // this user may open it for reading and writing
+  Denied,     // the file's mode refuses this user reading or writing
+  Missing,    // no such device or file
+};
+
+struct PortDetails {
+  std::string ById;    // the link under /dev/serial/by-id/ that resolves to the port, or ""
+  std::string Driver;  // the kernel driver behind the port, or ""
+  PortAccess Access = PortAccess::Unknown;
+};
+
+// The details of a port list item (ttyUSB0, a path of MV90_PORTS, COM3). Each system's
+// folder defines it.
+PortDetails DescribeSystemPort(const std::string& item);
+
+}  // namespace platform
