@@ -33,6 +33,7 @@ class CountingOpener final : public platform::PortOpener {
     ++Opens;
     return lines_.Open(name);
   }
+  platform::OpenError LastError() const override { return lines_.LastError(); }
   int Opens = 0;
 
  private:
