@@ -41,8 +41,8 @@ LogFile::~LogFile() {
 
 void LogFile::Begin(const std::string& header) {
   if (firstLine_ && *firstLine_ != header)
-    throw LogError(path_ + " holds the log of another instrument; its columns are\n  " + *firstLine_ +
-                   "\nand this one's are\n  " + header + "\nGive another file.");
+    throw LogError(path_ + " has other columns than this instrument's (another instrument's log?), so nothing " +
+                   "was added to it; give another file.\n  in the file: " + *firstLine_ + "\n  this one:    " + header);
   if (!firstLine_) Append(header);
   firstLine_ = header;
 }
