@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <locale>
+#include <stdexcept>
 #include <string>
 
 #include "app/ctl/CsvCells.h"
@@ -24,14 +25,18 @@ class CommaLocale {
   CommaLocale() : previous_(std::setlocale(LC_ALL, nullptr)) {
     for (const char* name : {"ru_RU.utf8", "ru_RU.UTF-8", "Russian_Russia.1251"}) {
       if (!std::setlocale(LC_ALL, name)) continue;
-      std::locale::global(std::locale(name));
+      try {
+        std::locale::global(std::locale(name));
+      } catch (const std::runtime_error&) {
+        // A C++ library that knows only the C locale: the C library's still formats with the comma.
+      }
       active_ = *std::localeconv()->decimal_point == ',';
       if (active_) return;
     }
   }
   ~CommaLocale() {
-    std::setlocale(LC_ALL, previous_.c_str());
     std::locale::global(std::locale::classic());
+    std::setlocale(LC_ALL, previous_.c_str());
   }
   bool Active() const { return active_; }
 
