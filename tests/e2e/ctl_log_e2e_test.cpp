@@ -93,19 +93,23 @@ TEST(CtlLogEndToEnd, ALogOfSeveralPassesReadsWithPythonsCsvModule) {
   }
 }
 
-TEST(CtlLogEndToEnd, PassesZeroPollsUntilSigintAndLeavesTheLogWhole) {
-  SimProcess sim(kLine);
-  TempDir dir;
-  Background ctl(CtlArgv({"--port", sim.Ports()[0], "--address", "2", "--baud", "9600", "--protocol", "modbus", "poll",
-                          "--passes", "0", "--csv", "log.csv"}),
-                 dir.Path(), CtlEnvironment(""));
-  std::this_thread::sleep_for(std::chrono::seconds(4));
-  ctl.Signal(SIGINT);
-  const RunResult r = ctl.Wait();
-  EXPECT_EQ(r.ExitCode, 128 + SIGINT) << r.Err;
-  const RunResult read = ReadLog(dir, "log.csv", "Time,Ua_V,Ub_V,Uc_V");
-  ASSERT_EQ(read.ExitCode, 0) << read.Err << dir.Read("log.csv");
-  EXPECT_GE(std::stoi(read.Out), 2) << "a Modbus pass at 9600 baud takes well under two seconds";
+// A line of its own for each signal, so the tail of a reply the signal cut meets no other run.
+TEST(CtlLogEndToEnd, PassesZeroPollsUntilSigintOrSigtermAndLeavesTheLogWhole) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    SimProcess sim(kLine);
+    TempDir dir;
+    Background ctl(CtlArgv({"--port", sim.Ports()[0], "--address", "2", "--baud", "9600", "--protocol", "modbus",
+                            "poll", "--passes", "0", "--csv", "log.csv"}),
+                   dir.Path(), CtlEnvironment(""));
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ctl.Signal(signal);
+    const RunResult r = ctl.Wait();
+    EXPECT_EQ(r.ExitCode, 128 + signal) << r.Err;
+    const RunResult read = ReadLog(dir, "log.csv", "Time,Ua_V,Ub_V,Uc_V");
+    ASSERT_EQ(read.ExitCode, 0) << read.Err << dir.Read("log.csv");
+    EXPECT_GE(std::stoi(read.Out), 2) << "a Modbus pass at 9600 baud takes well under two seconds";
+  }
 }
 
 TEST(CtlLogEndToEnd, AWriteErrorExitsWithTwoAndSaysWhy) {

@@ -42,6 +42,13 @@ void CountPasses(CtlSession& s, PassCount& count) {
                  });
 }
 
+// The poll's first pass starts when ExchangeRunning is set, before any request of it; the
+// identification (and the search, which takes its own bounded time) before it does not count.
+void WhenPollStarts(CtlSession& s, std::function<void()> action) {
+  serial::MainState& state = s.Form.State();
+  s.Backend.When([&state] { return state.ExchangeRunning; }, std::move(action));
+}
+
 std::string PassesText(const PassCount& count) {
   if (count.Asked == 0) return "a signal (" + std::to_string(count.Answered) + " pass(es) answered in full so far)";
   return std::to_string(count.Asked) + " poll pass(es) with a reply to every request (" +
@@ -68,20 +75,15 @@ int Poll(CtlSession& s, const CtlOptions& o) {
   };
   WhenShown<dialogs::TFormFindApparat>(
       s, [search = a.Has("--search")](dialogs::TFormFindApparat& f) { (search ? f.ButtonOK : f.ButtonNo).Click(); });
-  serial::MainState& state = s.Form.State();
   const auto waitedFor = [&count] { return PassesText(count); };
   if (o.TimeoutS) ArmTimeout(s, *o.TimeoutS, waitedFor);
-  // The poll's first pass starts when ExchangeRunning is set; the identification (and the
-  // search, which takes its own bounded time) before it does not count.
-  s.Backend.When([&state] { return state.ExchangeRunning; },
-                 [&s, &state, &count, &o, &log, waitedFor] {
-                   count.Seen = state.PollPasses;
-                   count.EmptyAtPassStart = state.UnsoundReplies;
-                   if (!o.TimeoutS && count.Asked != 0)
-                     ArmTimeout(s, PollTimeoutPerPassS * int(count.Asked), waitedFor);
-                   if (log) log->Begin();
-                   CountPasses(s, count);
-                 });
+  WhenPollStarts(s, [&s, &count, &o, &log, waitedFor] {
+    count.Seen = s.Form.State().PollPasses;
+    count.EmptyAtPassStart = s.Form.State().UnsoundReplies;
+    if (!o.TimeoutS && count.Asked != 0) ArmTimeout(s, PollTimeoutPerPassS * int(count.Asked), waitedFor);
+    if (log) log->Begin();
+    CountPasses(s, count);
+  });
   const bool json = a.Has("--json");
   s.PrintSoFar = [&s, json] { PrintNamedTexts(PanelTexts(s), json); };
   s.Form.SpeedButtonStart.Click();
