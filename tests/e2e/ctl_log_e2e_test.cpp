@@ -152,4 +152,22 @@ TEST(CtlLogEndToEnd, JsonOfPollSearchAndSnapshotReadParsesInPython) {
   }
 }
 
+TEST(CtlLogEndToEnd, JsonAndCsvCarryTheTextsAsTheyAreWhereTheLinesEscapeThem) {
+  SimProcess sim({"--device", "A:2:5"});
+  TempDir dir;
+  const std::string port = sim.Ports()[0];
+  ASSERT_EQ(Ctl(dir, {"--port", port, "--address", "5", "text", "a\"b\\c\t,d"}, "").ExitCode, 0);
+  const RunResult lines = Ctl(dir, {"--port", port, "--address", "5", "poll"}, "");
+  EXPECT_TRUE(e2e::HasLine(lines.Out, "EditUserText\ta\"b\\\\c\\t,d" + std::string(24, ' '))) << lines.Out;
+  const RunResult json = Ctl(dir, {"--port", port, "--address", "5", "poll", "--json", "--csv", "log.csv"}, "");
+  ASSERT_EQ(json.ExitCode, 0) << json.Err;
+  Save(dir, "out.json", json.Out);
+  const RunResult read = ReadJson(dir, "out.json", "EditUserText");
+  EXPECT_EQ(read.Out, "EditUserText 'a\"b\\\\c\\t,d" + std::string(24, ' ') + "'\n") << json.Out;
+  const char* lastUserText =
+      "import csv, sys; print(repr(list(csv.DictReader(open(sys.argv[1], newline='')))[-1]['UserText']))";
+  const RunResult csv = e2e::Run({"/usr/bin/env", "python3", "-c", lastUserText, "log.csv"}, dir.Path());
+  EXPECT_EQ(csv.Out, "'a\"b\\\\c\\t,d" + std::string(24, ' ') + "'\n") << dir.Read("log.csv");
+}
+
 }  // namespace
