@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/ctl/NamedTexts.h"
 #include "platform/NumberParse.h"
 #include "shell/IdentifyDevice.h"
 #include "ui/Text.h"
@@ -36,15 +37,9 @@ void CheckTypedNumber(const std::string& option, const std::string& value) {
   }
 }
 
-void PrintBoxes(const std::vector<ui::Edit*>& boxes) {
-  for (const ui::Edit* box : boxes)
-    if (box->Showing()) std::cout << box->Name() << "\t" << EscapeControls(box->Text()) << "\n";
-}
+void PrintBoxes(const std::vector<ui::Edit*>& boxes) { PrintNamedTexts(ShownBoxes(boxes), false); }
 
-void PrintPanel(CtlSession& s) {
-  std::cout << "Label1\t" << EscapeControls(s.Form.Label1.Caption()) << "\n";
-  PrintBoxes(s.Form.ValueBoxes());
-}
+void PrintPanel(CtlSession& s) { PrintNamedTexts(PanelTexts(s), false); }
 
 void PrintLines(const ui::Memo& memo) {
   for (const std::string& line : memo.Lines()) std::cout << line << "\n";

@@ -1,7 +1,7 @@
-#include <iostream>
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
+#include "app/ctl/NamedTexts.h"
 #include "dialogs/UnitFindApparat.h"
 #include "shell/ModelTable.h"
 
@@ -10,7 +10,7 @@ namespace app {
 namespace {
 
 int Search(CtlSession& s, const CtlOptions& o) {
-  ParseCommandArguments("search", o.Arguments, {}, {}, 0);
+  const CommandArguments a = ParseCommandArguments("search", o.Arguments, {}, {"--json"}, 0);
   s.Form.Link().OpenPort();
   s.Form.State().FcbState = 0;
   WhenShown<dialogs::TFormFindApparat>(s, [&s](dialogs::TFormFindApparat& f) { ClickAsUser(s, f.ButtonOK); });
@@ -18,8 +18,9 @@ int Search(CtlSession& s, const CtlOptions& o) {
   s.Form.Link().ClosePort();
   const serial::MainState& state = s.Form.State();
   if (!state.DeviceFound) return ExitNoAnswer;
-  std::cout << "SpinEditAdr\t" << s.Form.SpinEditAdr.Value() << "\n"
-            << "Label1\t" << shell::ModelLine(state.DeviceType, state.DeviceVersion) << "\n";
+  PrintNamedTexts({{"SpinEditAdr", std::to_string(s.Form.SpinEditAdr.Value()), true},
+                   {"Label1", shell::ModelLine(state.DeviceType, state.DeviceVersion)}},
+                  a.Has("--json"));
   return ExitOk;
 }
 
@@ -27,7 +28,7 @@ int Search(CtlSession& s, const CtlOptions& o) {
 
 const CtlCommand SearchCommand{
     "search",
-    "  search\n"
+    "  search [--json]\n"
     "      Runs the search dialog over addresses 0 to 255; prints the address found and the model line.\n",
     Search};
 

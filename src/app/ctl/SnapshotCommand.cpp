@@ -1,7 +1,8 @@
-#include <iostream>
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
+#include "app/ctl/NamedTexts.h"
 #include "dialogs/UnitCuts.h"
 
 namespace app {
@@ -9,10 +10,13 @@ namespace app {
 namespace {
 
 int Snapshot(CtlSession& s, const CtlOptions& o) {
-  const CommandArguments a = ParseCommandArguments("snapshot", o.Arguments, {}, {}, o.Arguments.size() == 2 ? 2 : 1);
+  // read, or write and its number: one word or two.
+  const auto words = std::count_if(o.Arguments.begin(), o.Arguments.end(),
+                                   [](const std::string& word) { return word.rfind("--", 0) != 0; });
+  const CommandArguments a = ParseCommandArguments("snapshot", o.Arguments, {}, {"--json"}, words == 2 ? 2 : 1);
   const bool write = a.Words[0] == "write";
-  if (!write && (a.Words[0] != "read" || a.Words.size() != 1))
-    throw std::invalid_argument("snapshot: read, or write N");
+  if (write ? a.Words.size() != 2 || a.Has("--json") : a.Words[0] != "read")
+    throw std::invalid_argument("snapshot: read [--json], or write N");
   const int number = write ? ParseWholeNumber("snapshot write", a.Words[1], 0, 65535) : 0;
   if (!write && !Identify(s)) return ExitNoAnswer;
   bool read = false;
@@ -22,12 +26,13 @@ int Snapshot(CtlSession& s, const CtlOptions& o) {
       ClickAsUser(s, f.ButtonWriteCuts);
     } else {
       ClickAsUser(s, f.ButtonReadCuts);
-      std::cout << "SpinEditNumCuts\t" << f.SpinEditNumCuts.Value() << "\nGroupBoxCuts\t" << f.GroupBoxCuts.Caption()
-                << "\n";
       const std::vector<ui::Edit*> boxes{&f.EditUa, &f.EditUb, &f.EditUc, &f.EditK,  &f.EditIa,
                                          &f.EditIb, &f.EditIc, &f.EditPa, &f.EditPb, &f.EditPc,
                                          &f.EditP,  &f.EditQa, &f.EditQb, &f.EditQc, &f.EditQ};
-      PrintBoxes(boxes);
+      std::vector<NamedText> texts{{"SpinEditNumCuts", std::to_string(f.SpinEditNumCuts.Value()), true},
+                                   {"GroupBoxCuts", f.GroupBoxCuts.Caption()}};
+      for (NamedText& box : ShownBoxes(boxes)) texts.push_back(std::move(box));
+      PrintNamedTexts(texts, a.Has("--json"));
       for (const ui::Edit* box : boxes) read |= box->Showing() && !box->Text().empty();
     }
     f.ButtonExitCuts.Click();
@@ -41,7 +46,7 @@ int Snapshot(CtlSession& s, const CtlOptions& o) {
 
 const CtlCommand SnapshotCommand{
     "snapshot",
-    "  snapshot read\n"
+    "  snapshot read [--json]\n"
     "      The snapshot dialog's read: prints the snapshot number and the boxes shown.\n"
     "  snapshot write N\n"
     "      The snapshot dialog's write: broadcasts the snapshot command with the number N.\n",

@@ -11,4 +11,6 @@ int64_t OpenFileSize(std::FILE* file) {
   return handle != INVALID_HANDLE_VALUE && GetFileSizeEx(handle, &size) ? int64_t(size.QuadPart) : -1;
 }
 
+bool CutOpenFile(std::FILE* file, int64_t size) { return _chsize_s(_fileno(file), size) == 0; }
+
 }  // namespace platform

@@ -1,0 +1,55 @@
+#include "app/ctl/CsvCells.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+std::string IsoDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", year, month, day, hour, minute, second,
+                millisecond);
+  return text;
+}
+
+}  // namespace
+
+std::string CsvNumber(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+std::string CsvText(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string CsvLocalTime(const platform::LocalTime& t) {
+  return IsoDateTime(t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second, t.Millisecond);
+}
+
+std::string CsvDeviceClock(const std::array<uint8_t, 7>& time) {
+  const int msInMinute = time[0] | time[1] << 8;
+  return IsoDateTime(2000 + time[6], time[5], time[4], time[3], time[2] & 0x7F, msInMinute / 1000, msInMinute % 1000);
+}
+
+std::string CsvStatus(uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", unsigned(value));
+  return text;
+}
+
+std::string CsvRow(const std::vector<std::string>& cells) {
+  std::string out;
+  for (size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + cells[i];
+  return out;
+}
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#include "app/ctl/MeasurementLog.h"
+
+#include "app/ctl/CsvCells.h"
+#include "shell/ModelTable.h"
+
+namespace app {
+
+using serial::Quantity;
+using shell::Box;
+
+namespace {
+
+// In the order of serial::Quantity: the symbol, then the unit after an underscore.
+constexpr const char* kQuantityNames[] = {
+    "I_A",    "U_V",    "F_Hz",   "Ia_A",   "Ib_A",   "Ic_A",   "Ua_V",     "Ub_V",     "Uc_V",    "Pa_W",
+    "Pb_W",   "Pc_W",   "P_W",    "Qa_var", "Qb_var", "Qc_var", "Q_var",    "K",        "Fmin_Hz", "Fmax_Hz",
+    "Imin_A", "Imax_A", "Umin_V", "Umax_V", "Pmin_W", "Pmax_W", "Qmin_var", "Qmax_var", "Kt",      "Kn",
+};
+static_assert(std::size(kQuantityNames) == size_t(Quantity::Kn) + 1);
+
+std::optional<Quantity> QuantityIn(uint8_t type, Box box) {
+  for (int q = 0; q <= int(Quantity::Kn); ++q)
+    if (shell::QuantityBox(type, Quantity(q)) == box) return Quantity(q);
+  return std::nullopt;
+}
+
+std::optional<std::string> ColumnName(uint8_t type, Box box) {
+  switch (box) {
+    case Box::Status:
+      return "Status";
+    case Box::UserText:
+      return "UserText";
+    case Box::Date:
+      return "DeviceClock";
+    case Box::Time:
+      return std::nullopt;  // the clock has one column
+    default:
+      break;
+  }
+  const auto quantity = QuantityIn(type, box);
+  if (!quantity) return std::nullopt;
+  return kQuantityNames[size_t(*quantity)];
+}
+
+}  // namespace
+
+std::vector<LogColumn> LogColumns(uint8_t type, uint8_t version, bool deviceClock) {
+  const shell::ModelEntry* model = shell::FindModel(type);
+  std::vector<LogColumn> columns;
+  if (!model) return columns;
+  for (int b = 0; b < shell::BoxCount; ++b) {
+    const Box box = Box(b);
+    if ((box == Box::Date && !deviceClock) || !shell::BoxShown(*model, version, box)) continue;
+    if (auto name = ColumnName(type, box)) columns.push_back({box, std::move(*name)});
+  }
+  return columns;
+}
+
+std::string LogHeader(const std::vector<LogColumn>& columns) {
+  std::vector<std::string> names{"Time"};
+  for (const LogColumn& column : columns) names.push_back(column.Name);
+  return CsvRow(names);
+}
+
+void PassRecord::ShowQuantity(Quantity quantity, float value) {
+  if (const auto box = shell::QuantityBox(state_.DeviceType, quantity)) cells_[size_t(*box)] = CsvNumber(value);
+}
+
+void PassRecord::ShowStatus(uint16_t value) { cells_[size_t(Box::Status)] = CsvStatus(value); }
+
+void PassRecord::ShowUserText(const std::array<uint8_t, 32>& oemBytes) {
+  cells_[size_t(Box::UserText)] = CsvText(shell::UserTextUtf8(oemBytes));
+}
+
+void PassRecord::ShowDeviceClock(const std::array<uint8_t, 7>& time) {
+  cells_[size_t(Box::Date)] = CsvDeviceClock(time);
+}
+
+std::string PassRecord::Row(const std::vector<LogColumn>& columns, const platform::LocalTime& time) const {
+  std::vector<std::string> cells{CsvLocalTime(time)};
+  for (const LogColumn& column : columns) cells.push_back(cells_[size_t(column.Box)]);
+  return CsvRow(cells);
+}
+
+}  // namespace app
