@@ -31,6 +31,8 @@ struct CtlTool {
   int (*Run)(const CtlOptions&);
 };
 
+extern const CtlTool DecodeTool;
+
 // The tool of that name, or nullptr.
 const CtlTool* FindTool(const std::string& name);
 
