@@ -28,6 +28,7 @@ int Decode(const CtlOptions& options) {
   TraceDecoder decoder;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (const auto decoded = decoder.Decode(line)) {
       std::cout << *decoded << "\n";
       continue;
