@@ -84,6 +84,10 @@ const Case kCases[] = {
     {"modbus cut reply", {kModbusBlock}, "12:9:60<-- 01 04 42 00 12 00 00 48 ",
      "12:09.060 <-- Modbus, address 1, function 04 read input registers, 66 bytes, CRC bad  !! cut: 8 of 71 bytes; "
      "bad CRC"},
+    // The CRC register is 0 after a frame and its CRC, so a 00 after them passes the check.
+    {"modbus stray byte after a reply", {kModbusIdentify}, "12:9:40<-- 01 04 02 41 02 08 A1 00 ",
+     "12:09.040 <-- Modbus, address 1, function 04 read input registers, 2 bytes, identification type A version 2 "
+     "(Амперметр MV91, версия 2), CRC ok  !! 1 byte after the frame"},
     {"modbus reply from another address", {"12:9:0--> 02 04 00 0A 00 01 11 FB "}, kModbusAmmeter,
      "12:09.040 <-- Modbus, address 1, function 04 read input registers, 2 bytes, identification type A version 2 "
      "(Амперметр MV91, версия 2), CRC ok  !! answers another request: address 1, asked 2"},

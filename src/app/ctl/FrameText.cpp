@@ -32,6 +32,8 @@ std::string Hex(std::span<const uint8_t> bytes) {
   return text;
 }
 
+std::string Counted(size_t n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
+
 std::string IdentificationText(uint8_t type, uint8_t version) {
   const std::string model = shell::ModelLine(type, version);
   const std::string code = type >= 0x20 && type < 0x7F ? std::string(1, char(type)) : "\\x" + Hex2(type);

@@ -36,6 +36,8 @@ FrameText ModbusReplyText(const modbus::FrameInspection& reply, const modbus::Fr
 // ("Ua = 230.00 B"); a run of bytes in hexadecimal; a device type with its model line.
 std::string QuantityValue(serial::Quantity quantity, float value);
 std::string Hex(std::span<const uint8_t> bytes);
+// "1 byte", "2 bytes".
+std::string Counted(size_t n, const std::string& noun);
 std::string Hex2(unsigned value, int digits = 2);
 std::string IdentificationText(uint8_t type, uint8_t version);
 std::string UserText(std::span<const uint8_t> oemBytes);

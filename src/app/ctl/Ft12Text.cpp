@@ -93,7 +93,7 @@ std::string Class2Text(const ft12::Asdu& a, uint8_t deviceType) {
 std::string ElementsText(const ft12::Asdu& a, uint8_t deviceType) {
   switch (a.Type) {
     case ft12::TypeMeasuredFloatTime24:
-      return to_string(a.Qualifier & 0x7F) + " objects" + Class2Text(a, deviceType);
+      return Counted(a.Qualifier & 0x7F, "object") + Class2Text(a, deviceType);
     case ft12::TypeInterrogation:
       return "object " + to_string(a.Object) +
              (a.Elements.empty() ? ""
@@ -138,7 +138,7 @@ std::string Verdicts(const FrameInspection& f, std::vector<std::string>& faults)
 
 void LengthFaults(const FrameInspection& f, std::vector<std::string>& faults) {
   if (f.Cut()) faults.push_back("cut: " + to_string(f.Length) + " of " + to_string(f.Announced) + " bytes");
-  if (f.Overlong()) faults.push_back(to_string(f.Length - f.Announced) + " bytes after the frame");
+  if (f.Overlong()) faults.push_back(Counted(f.Length - f.Announced, "byte") + " after the frame");
   if (!f.HeaderSound) faults.push_back("bad header: start bytes or L fields differ");
 }
 

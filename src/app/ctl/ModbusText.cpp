@@ -85,7 +85,7 @@ FrameText Verdicts(const FrameInspection& f, std::string text) {
   FrameText out;
   out.Text = text + (f.Length >= 4 ? (f.CrcOk ? ", CRC ok" : ", CRC bad") : "");
   if (f.Cut()) out.Faults.push_back("cut: " + to_string(f.Length) + " of " + to_string(f.Announced) + " bytes");
-  if (f.Overlong()) out.Faults.push_back(to_string(f.Length - f.Announced) + " bytes after the frame");
+  if (f.Overlong()) out.Faults.push_back(Counted(f.Length - f.Announced, "byte") + " after the frame");
   if (!f.CrcOk) out.Faults.push_back("bad CRC");
   return out;
 }
@@ -106,7 +106,7 @@ FrameText ModbusReplyText(const FrameInspection& f, const FrameInspection* reque
   if (f.Exception) {
     text += ", exception " + Hex2(*f.Exception) + " " + modbus::ExceptionName(*f.Exception);
   } else if (f.Function == modbus::FunctionReadInputRegisters) {
-    text += ", " + to_string(f.ByteCount.value_or(0)) + " bytes";
+    text += ", " + Counted(f.ByteCount.value_or(0), "byte");
     if (f.Start && f.CrcOk) text += RegistersText(*f.Start, f.Data, types, *f.Address);
   } else {
     text += RangeText(f) + ObjectText(f);
