@@ -115,6 +115,40 @@ TEST(CtlDecode, EachFrameInWords) {
   }
 }
 
+std::string TraceText(const std::string& head, const std::vector<uint8_t>& bytes) {
+  static const char* const hex = "0123456789ABCDEF";
+  std::string line = head;
+  for (uint8_t b : bytes) line += {hex[b >> 4], hex[b & 0x0F], ' '};
+  return line;
+}
+
+// Every frame of the table cut at every length and changed at every byte still reads as a
+// line of text (the sanitizer builds catch a read past the bytes that came).
+TEST(CtlDecode, EveryCutAndChangedFrameIsDecoded) {
+  for (const Case& c : kCases) {
+    const auto line = serial::ParseTraceLine(c.Line);
+    ASSERT_TRUE(line) << c.Name;
+    const std::string head = std::to_string(line->Minute) + ":" + std::to_string(line->Second) + ":" +
+                             std::to_string(line->Millisecond) +
+                             (line->Direction == serial::FrameDirection::Sent ? "--> " : "<-- ");
+    std::vector<std::vector<uint8_t>> variants;
+    for (size_t n = 0; n < line->Bytes.size(); ++n)
+      variants.emplace_back(line->Bytes.begin(), line->Bytes.begin() + std::ptrdiff_t(n));
+    for (size_t k = 0; k < line->Bytes.size(); ++k)
+      for (uint8_t b : {uint8_t(0x00), uint8_t(0xFF), uint8_t(line->Bytes[k] ^ 0x01)}) {
+        variants.push_back(line->Bytes);
+        variants.back()[k] = b;
+      }
+    for (const std::vector<uint8_t>& bytes : variants) {
+      app::TraceDecoder decoder;
+      for (const std::string& before : c.Before) decoder.Decode(before);
+      const auto decoded = decoder.Decode(TraceText(head, bytes));
+      ASSERT_TRUE(decoded) << c.Name;
+      EXPECT_EQ(decoded->substr(0, 10), c.Expected.substr(0, 10)) << c.Name;
+    }
+  }
+}
+
 // A Modbus reply at address 0x10 or 0x68 begins as an FT1.2 frame would: its good CRC tells.
 TEST(CtlDecode, ProtocolIsRecognisedFrameByFrame) {
   app::TraceDecoder decoder;
