@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ struct Line {
   std::vector<std::string> Connection;
   const char* Dissector;
 };
+
+void PrintTo(const Line& line, std::ostream* os) { *os << line.Name; }
 
 class PcapTshark : public ::testing::TestWithParam<Line> {};
 
