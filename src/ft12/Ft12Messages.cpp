@@ -91,8 +91,11 @@ std::array<uint8_t, 4> EncodeSingle(float value) {
 
 std::optional<Asdu> DecodeAsdu(std::span<const uint8_t> reply) {
   const auto frame = DecodeVariableFrame(reply);
-  if (!frame || frame->UserData.size() < AsduHeader) return std::nullopt;
-  const std::span<const uint8_t> a = frame->UserData;
+  return frame ? AsduOf(frame->UserData) : std::nullopt;
+}
+
+std::optional<Asdu> AsduOf(std::span<const uint8_t> a) {
+  if (a.size() < AsduHeader) return std::nullopt;
   return Asdu{a[0], a[1], a[2], a[3], Le16(a[4], a[5]), a.subspan(AsduHeader)};
 }
 

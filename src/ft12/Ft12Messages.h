@@ -70,6 +70,9 @@ struct Asdu {
   std::span<const uint8_t> Elements;
 };
 std::optional<Asdu> DecodeAsdu(std::span<const uint8_t> reply);
+// The ASDU at the start of the user data after C and A, whatever frame they came in; none
+// when they are shorter than its header.
+std::optional<Asdu> AsduOf(std::span<const uint8_t> asdu);
 
 // The answer to ObjectRead: exactly 26 bytes, type 36, cause 5, the address and object sent.
 std::optional<float> MeasuredValueReply(std::span<const uint8_t> reply, uint8_t address, uint16_t object);

@@ -38,4 +38,13 @@ std::optional<serial::Quantity> ObjectQuantity(uint8_t deviceType, uint16_t obje
 // The setpoint or ratio object of a quantity Fmin .. Qmax, Kt or Kn.
 uint16_t ParameterObject(serial::Quantity quantity);
 
+// How the value of an object other than a quantity's is encoded, and its name.
+enum class ObjectValue { None, Single, Uint16, Byte, Identification, UserText, Bytes };
+struct ObjectMeaning {
+  const char* Name;
+  ObjectValue Value;
+};
+// None for a quantity's object and for an object the instrument does not have.
+std::optional<ObjectMeaning> DescribeObject(uint16_t object);
+
 }  // namespace ft12

@@ -71,8 +71,12 @@ void TraceFile::KeepFull() {
   if (!written || !closed) throw IoError("cannot write", kept, std::strerror(errno));
 }
 
-void TraceFile::Line(const char* marker, const uint8_t* bytes, int n) {
-  if (!file_) return;
+void TraceFile::Line(const char* marker, FrameDirection direction, const uint8_t* bytes, int n) {
+  if (file_) TextLine(marker, bytes, n);
+  if (capture_) capture_->Record(direction, std::span(bytes, size_t(n)));
+}
+
+void TraceFile::TextLine(const char* marker, const uint8_t* bytes, int n) {
   const platform::LocalTime t = clock_.Local();
   Put(std::to_string(t.Minute) + ":" + std::to_string(t.Second) + ":" + std::to_string(t.Millisecond) + marker);
   static const char* const hex = "0123456789ABCDEF";

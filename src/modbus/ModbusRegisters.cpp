@@ -11,10 +11,29 @@ namespace {
 
 using serial::Quantity;
 
+constexpr uint16_t SnapshotRegisterShift = 50;
+constexpr std::array<int, 8> BaudRates{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+constexpr uint8_t FirstBaudCode = 4;
+
 uint8_t High(uint16_t v) { return uint8_t(v >> 8); }
 uint8_t Low(uint16_t v) { return uint8_t(v & 0xFF); }
 
 }  // namespace
+
+const char* ObjectName(uint16_t object) {
+  switch (object) {
+    case ObjectAddress:
+      return "address";
+    case ObjectBaudCode:
+      return "baud rate code";
+    case ObjectProtocol:
+      return "protocol";
+    case ObjectUserText:
+      return "user text";
+    default:
+      return nullptr;
+  }
+}
 
 uint16_t QuantityRegister(Quantity quantity) {
   switch (quantity) {
@@ -80,9 +99,21 @@ uint16_t QuantityRegister(Quantity quantity) {
   throw std::invalid_argument("unknown quantity");
 }
 
-uint16_t SnapshotRegister(Quantity quantity) {
-  constexpr uint16_t SnapshotRegisterShift = 50;
-  return uint16_t(QuantityRegister(quantity) + SnapshotRegisterShift);
+uint16_t SnapshotRegister(Quantity quantity) { return uint16_t(QuantityRegister(quantity) + SnapshotRegisterShift); }
+
+std::optional<Quantity> RegisterQuantity(uint8_t deviceType, uint16_t reg) {
+  if (deviceType == 'A' && reg == QuantityRegister(Quantity::I)) return Quantity::I;
+  if (deviceType == 'B' && reg == QuantityRegister(Quantity::U)) return Quantity::U;
+  // From F on, past I and U, which share the registers of Ia and Ua.
+  for (int q = int(Quantity::F); q <= int(Quantity::Kn); ++q)
+    if (QuantityRegister(Quantity(q)) == reg) return Quantity(q);
+  return std::nullopt;
+}
+
+std::optional<Quantity> SnapshotQuantity(uint8_t deviceType, uint16_t reg) {
+  const auto live = RegisterQuantity(deviceType, uint16_t(reg - SnapshotRegisterShift));
+  const bool measured = reg > RegisterSnapshotNumber && live && *live <= Quantity::K;
+  return measured ? live : std::nullopt;
 }
 
 float DecodeFloat(const uint8_t* frame, int offset) {
@@ -109,10 +140,14 @@ void EncodeSnapshotNumber(uint8_t* frame, int offset, uint16_t number) {
 }
 
 std::optional<uint8_t> BaudCode(int baud) {
-  constexpr std::array<int, 8> rates{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-  for (size_t k = 0; k < rates.size(); ++k)
-    if (rates[k] == baud) return uint8_t(k + 4);
+  for (size_t k = 0; k < BaudRates.size(); ++k)
+    if (BaudRates[k] == baud) return uint8_t(k + FirstBaudCode);
   return std::nullopt;
+}
+
+std::optional<int> BaudOfCode(uint8_t code) {
+  if (code < FirstBaudCode || code >= FirstBaudCode + BaudRates.size()) return std::nullopt;
+  return BaudRates[code - FirstBaudCode];
 }
 
 }  // namespace modbus

@@ -35,11 +35,20 @@ inline constexpr int UserTextLength = 32;
 // Frame offset of the first object byte in a 0x14 reply.
 inline constexpr int ObjectReplyDataOffset = 5;
 
+// The name of an object ("address", "baud rate code", "protocol", "user text"); none for
+// an object the instrument does not have.
+const char* ObjectName(uint16_t object);
+
 // The input register holding a quantity's float (its first of two registers).
 uint16_t QuantityRegister(serial::Quantity quantity);
 // The register of a measured quantity's stored value in the snapshot: laid out like the
 // live registers 12 to 43, 50 registers further on.
 uint16_t SnapshotRegister(serial::Quantity quantity);
+// The quantity whose float starts at the register, for a device type (register 14 is I on
+// the single-phase ammeter, Ia on the others); none for other registers.
+std::optional<serial::Quantity> RegisterQuantity(uint8_t deviceType, uint16_t reg);
+// The measured quantity whose stored value starts at the register of the snapshot.
+std::optional<serial::Quantity> SnapshotQuantity(uint8_t deviceType, uint16_t reg);
 // Frame offset of register r's data in a 0x04 reply to a read that started at register s.
 constexpr int ReplyOffset(uint16_t start, uint16_t r) { return 3 + 2 * (r - start); }
 
@@ -61,5 +70,7 @@ void EncodeSnapshotNumber(uint8_t* frame, int offset, uint16_t number);
 
 // Object 2: the baud code of a baud rate of the list 1200 .. 115200; none for another rate.
 std::optional<uint8_t> BaudCode(int baud);
+// The baud rate of a baud code; none for a code outside the list.
+std::optional<int> BaudOfCode(uint8_t code);
 
 }  // namespace modbus

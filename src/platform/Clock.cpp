@@ -29,6 +29,12 @@ int64_t WallMsFromLocal(const LocalTime& t) {
          ((t.Hour * 60 + t.Minute) * 60 + t.Second) * int64_t{1000} + t.Millisecond;
 }
 
+// The system clock of the C++ library counts from 1970-01-01 00:00 UTC on every system.
+int64_t RealClock::UtcUs() const {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 VirtualClock::VirtualClock(LocalTime start) : startWallMs_(WallMsFromLocal(start)) {}
 
 LocalTime VirtualClock::Local() const { return LocalFromWallMs(startWallMs_ + nowUs_ / 1000); }

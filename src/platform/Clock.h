@@ -28,6 +28,8 @@ class Clock {
   virtual int64_t NowUs() const = 0;
   // Wall-clock local date and time.
   virtual LocalTime Local() const = 0;
+  // Wall-clock time in microseconds since 1970-01-01 00:00 UTC.
+  virtual int64_t UtcUs() const = 0;
   // Blocks the calling thread until NowUs() >= deadlineUs.
   virtual void SleepUntilUs(int64_t deadlineUs) = 0;
   // True when waiting moves time without the thread sleeping.
@@ -48,6 +50,7 @@ class RealClock final : public Clock {
 
   int64_t NowUs() const override;
   LocalTime Local() const override;
+  int64_t UtcUs() const override;
   void SleepUntilUs(int64_t deadlineUs) override;
   bool IsVirtual() const override { return false; }
 };
@@ -58,6 +61,8 @@ class VirtualClock final : public Clock {
   explicit VirtualClock(LocalTime start = {2017, 7, 4, 9, 5, 3, 42});
   int64_t NowUs() const override { return nowUs_; }
   LocalTime Local() const override;
+  // The start's local time taken as UTC, moved on with the clock.
+  int64_t UtcUs() const override { return startWallMs_ * 1000 + nowUs_; }
   void SleepUntilUs(int64_t deadlineUs) override;
   bool IsVirtual() const override { return true; }
   void AdvanceUs(int64_t us) { SleepUntilUs(nowUs_ + us); }

@@ -11,7 +11,7 @@ namespace {
 
 const char* const kUsageHead =
     "Usage: mv90ctl [--port PORT] [--baud N] [--address N] [--protocol ft12|modbus] [--timeout S]\n"
-    "               COMMAND [ARGUMENTS]\n"
+    "               [--pcap FILE] COMMAND [ARGUMENTS]\n"
     "\n"
     "Runs the mv90cfg program without a window, for scripted commissioning. The options select\n"
     "the port, baud rate, address and protocol in the main window (default: the window's own\n"
@@ -20,6 +20,9 @@ const char* const kUsageHead =
     "--timeout ends the command unfinished after S seconds (exit 1). Without it a poll has 30\n"
     "seconds for each pass asked for, from the end of the identification; the other commands\n"
     "have no limit.\n"
+    "--pcap also records every frame sent and received in FILE, a pcap capture of link type\n"
+    "RTAC serial (250), which carries the direction; tell Wireshark the protocol with Decode As\n"
+    "(tshark -d rtacser.data,iec60870_101 for FT1.2, -d rtacser.data,mbrtu for Modbus RTU).\n"
     "\n"
     "Commands:\n";
 
@@ -38,7 +41,7 @@ const char* const kUsageTail =
 const CtlCommand* const kCommands[] = {&PollCommand,      &SearchCommand, &SetCommand,      &TextCommand,
                                        &CalibrateCommand, &AdcCommand,    &SnapshotCommand, &DiscoverCommand};
 
-const std::vector<const CtlTool*> kTools = {&PortsTool};
+const std::vector<const CtlTool*> kTools = {&PortsTool, &DecodeTool};
 
 // SIGINT and SIGTERM end the command as the window's Exit ends the program.
 void ArmSignals(CtlSession& s) {

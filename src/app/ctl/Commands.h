@@ -33,6 +33,7 @@ struct CtlTool {
 };
 
 extern const CtlTool PortsTool;
+extern const CtlTool DecodeTool;
 
 // The tool of that name, or nullptr.
 const CtlTool* FindTool(const std::string& name);

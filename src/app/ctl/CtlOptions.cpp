@@ -47,6 +47,8 @@ CtlOptions ParseCtlOptions(const std::vector<std::string>& args) {
       o.Address = ParseWholeNumber(a, value(), 0, 255);
     } else if (a == "--timeout") {
       o.TimeoutS = ParseWholeNumber(a, value(), 1, 1000000);
+    } else if (a == "--pcap") {
+      o.Pcap = value();
     } else if (a == "--protocol") {
       o.Protocol = value();
       if (*o.Protocol != "ft12" && *o.Protocol != "modbus")

@@ -14,6 +14,7 @@ struct CtlOptions {
   std::optional<int> Address;
   std::optional<std::string> Protocol;  // "ft12" or "modbus"
   std::optional<int> TimeoutS;          // the command ends unfinished after this many seconds
+  std::optional<std::string> Pcap;      // every frame also recorded in this capture file
   std::string Command;
   std::vector<std::string> Arguments;  // what follows the command
   bool Help = false;

@@ -9,6 +9,7 @@
 #include "app/ctl/PortOpenCause.h"
 #include "dialogs/ProgramDialogs.h"
 #include "link/MainState.h"
+#include "link/PcapFile.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/PortList.h"
@@ -121,6 +122,16 @@ int main(int argc, char** argv) {
   if (report.ErrorShown) {
     std::cerr << "mv90ctl: the program could not start as the window does (the error above); nothing was sent\n";
     return app::ExitUsage;
+  }
+  serial::PcapFile capture(clock);
+  if (options.Pcap) {
+    try {
+      capture.Create(*options.Pcap);
+    } catch (const std::exception& e) {
+      std::cerr << "mv90ctl: --pcap: " << e.what() << "; nothing was sent\n";
+      return app::ExitUsage;
+    }
+    form.Trace().SetCapture(&capture);
   }
   dialogs::ProgramDialogs dialogs(form);
   form.SetDialogs(&dialogs);
