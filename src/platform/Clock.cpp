@@ -29,9 +29,14 @@ int64_t WallMsFromLocal(const LocalTime& t) {
          ((t.Hour * 60 + t.Minute) * 60 + t.Second) * int64_t{1000} + t.Millisecond;
 }
 
-VirtualClock::VirtualClock(LocalTime start) : startWallMs_(WallMsFromLocal(start)) {}
+VirtualClock::VirtualClock(LocalTime start)
+    : startWallMs_(WallMsFromLocal(start)), utcOffsetMinutes_(start.UtcOffsetMinutes) {}
 
-LocalTime VirtualClock::Local() const { return LocalFromWallMs(startWallMs_ + nowUs_ / 1000); }
+LocalTime VirtualClock::Local() const {
+  LocalTime t = LocalFromWallMs(startWallMs_ + nowUs_ / 1000);
+  t.UtcOffsetMinutes = utcOffsetMinutes_;
+  return t;
+}
 
 void VirtualClock::SleepUntilUs(int64_t deadlineUs) {
   if (deadlineUs > nowUs_) nowUs_ = deadlineUs;

@@ -15,9 +15,11 @@ struct LocalTime {
   int Minute = 0;
   int Second = 0;
   int Millisecond = 0;
+  int UtcOffsetMinutes = 0;  // how far the local time is ahead of UTC (negative: behind)
 };
 
-// A local date and time as milliseconds since 1970-01-01 00:00 of the same calendar, and back.
+// A local date and time as milliseconds since 1970-01-01 00:00 of the same calendar, and back
+// (the UTC offset is not part of the count).
 int64_t WallMsFromLocal(const LocalTime& time);
 LocalTime LocalFromWallMs(int64_t wallMs);
 
@@ -54,7 +56,7 @@ class RealClock final : public Clock {
 
 class VirtualClock final : public Clock {
  public:
-  // Starts at monotonic time 0 and at the given local wall-clock time.
+  // Starts at monotonic time 0 and at the given local wall-clock time, whose UTC offset it keeps.
   explicit VirtualClock(LocalTime start = {2017, 7, 4, 9, 5, 3, 42});
   int64_t NowUs() const override { return nowUs_; }
   LocalTime Local() const override;
@@ -65,6 +67,7 @@ class VirtualClock final : public Clock {
  private:
   int64_t nowUs_ = 0;
   int64_t startWallMs_ = 0;  // milliseconds since 1970-01-01 of the start, as local time
+  int utcOffsetMinutes_ = 0;
 };
 
 }  // namespace platform

@@ -118,8 +118,10 @@ MeasurementPanel::MeasurementPanel(PanelBoxes boxes, const serial::MainState& st
     : MeasurementPanel(boxes, state, platform::DecimalSeparator()) {}
 
 void MeasurementPanel::ShowQuantity(Quantity quantity, float value) {
-  if (const auto box = QuantityBox(state_.DeviceType, quantity))
-    boxes_[*box].SetText(QuantityText(quantity, value, decimalSeparator_));
+  const auto box = QuantityBox(state_.DeviceType, quantity);
+  if (!box) return;
+  boxes_[*box].SetText(QuantityText(quantity, value, decimalSeparator_));
+  if (OnValueShown) OnValueShown(*box, value);
 }
 
 void MeasurementPanel::ShowStatus(uint16_t value) {

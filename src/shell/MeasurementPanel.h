@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -88,6 +89,9 @@ class MeasurementPanel final : public serial::Panel {
   MeasurementPanel(PanelBoxes boxes, const serial::MainState& state);
 
   const PanelBoxes& Boxes() const { return boxes_; }
+  // Called with each quantity shown, its box and its value as the reply brought it, so that
+  // a verified write compares the single itself, not its text.
+  std::function<void(Box, float)> OnValueShown;
 
   void ShowQuantity(serial::Quantity quantity, float value) override;
   // Four upper-case hexadecimal digits.
