@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
+#include "app/ctl/RunRecord.h"
 #include "dialogs/UnitCuts.h"
 
 namespace app {
@@ -9,11 +10,13 @@ namespace app {
 namespace {
 
 int Snapshot(CtlSession& s, const CtlOptions& o) {
-  const CommandArguments a = ParseCommandArguments("snapshot", o.Arguments, {}, {}, o.Arguments.size() == 2 ? 2 : 1);
-  const bool write = a.Words[0] == "write";
-  if (!write && (a.Words[0] != "read" || a.Words.size() != 1))
-    throw std::invalid_argument("snapshot: read, or write N");
+  const bool write = !o.Arguments.empty() && o.Arguments[0] == "write";
+  const CommandArguments a = ParseCommandArguments(
+      "snapshot", o.Arguments, write ? std::vector<std::string>{"--report"} : std::vector<std::string>{}, {},
+      write ? 2 : 1);
+  if (!write && a.Words[0] != "read") throw std::invalid_argument("snapshot: read, or write N");
   const int number = write ? ParseWholeNumber("snapshot write", a.Words[1], 0, 65535) : 0;
+  const std::shared_ptr<RunRecord> record = StartRecord(s, "snapshot write", a);
   if (!write && !Identify(s)) return ExitNoAnswer;
   bool read = false;
   WhenShown<dialogs::TFormCuts>(s, [&](dialogs::TFormCuts& f) {
@@ -34,6 +37,8 @@ int Snapshot(CtlSession& s, const CtlOptions& o) {
   });
   s.Form.ButtonCuts.Click();
   if (s.Report.ErrorShown) return ExitUsage;
+  // A broadcast, which no instrument answers.
+  if (record) record->Fields.push_back({"snapshot", {}, NumberValue(number), {}, {}, {}});
   return write || read ? ExitOk : ExitNoAnswer;
 }
 
@@ -43,7 +48,7 @@ const CtlCommand SnapshotCommand{
     "snapshot",
     "  snapshot read\n"
     "      The snapshot dialog's read: prints the snapshot number and the boxes shown.\n"
-    "  snapshot write N\n"
+    "  snapshot write N [--report FILE]\n"
     "      The snapshot dialog's write: broadcasts the snapshot command with the number N.\n",
     Snapshot};
 

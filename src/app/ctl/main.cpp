@@ -55,7 +55,7 @@ int Usage(const std::string& message) {
 
 // Runs the command; an error box shown on the way makes the exit non-zero whatever the
 // command returned.
-int Run(app::CtlSession& session, const app::CtlOptions& options) {
+int RunCaught(app::CtlSession& session, const app::CtlOptions& options) {
   try {
     const int code = app::RunCommand(session, options);
     return session.Report.ErrorShown ? app::ExitUsage : code;
@@ -74,6 +74,11 @@ int Run(app::CtlSession& session, const app::CtlOptions& options) {
     session.App.ShowException(e);
     return app::ExitUsage;
   }
+}
+
+int Run(app::CtlSession& session, const app::CtlOptions& options) {
+  const int code = RunCaught(session, options);
+  return session.AtExit ? session.AtExit(code) : code;
 }
 
 }  // namespace
@@ -120,7 +125,7 @@ int main(int argc, char** argv) {
   dialogs::ProgramDialogs dialogs(form);
   form.SetDialogs(&dialogs);
   application.SetMainForm(form);
-  app::CtlSession session{application, backend, form, report, {}};
+  app::CtlSession session{application, backend, form, report, {}, {}};
   SelectConnection(form, options);
   return Run(session, options);
 }
