@@ -103,6 +103,10 @@ TEST(CtlVerify, EveryRunAppendsOneJsonLineToTheReport) {
   const RunResult snapshot = Ctl(dir, {"--port", port, "snapshot", "write", "12", "--report", report}, "");
   EXPECT_EQ(snapshot.ExitCode, 0) << snapshot.Err;
 
+  const RunResult noPort =
+      Ctl(dir, {"--port", dir.Path() + "/no-such-port", "set", "--kt", "5", "--verify", "--report", report}, "");
+  EXPECT_EQ(noPort.ExitCode, 2) << "the error box of the port, and the record is still written";
+
   std::ofstream(dir.Path() + "/check.py") << kCheckRecords;
   const RunResult check = e2e::Run({"/usr/bin/env", "python3", dir.Path() + "/check.py", report}, dir.Path());
   ASSERT_EQ(check.ExitCode, 0) << check.Err;
@@ -111,7 +115,8 @@ TEST(CtlVerify, EveryRunAppendsOneJsonLineToTheReport) {
             "set 0 Kt=True/None\n"
             "set 1 Kt=False/None\n"
             "text 0 user text=None/True\n"
-            "snapshot write 0 snapshot=None/None\n");
+            "snapshot write 0 snapshot=None/None\n"
+            "set 2 \n");
   const std::string lines = dir.Read("site.json");
   EXPECT_NE(lines.find("\"port\":\"" + port.substr(5) +
                        "\",\"baud\":38400,\"protocol\":\"FT1.2\",\"address\":4,"
