@@ -17,10 +17,10 @@ struct PassReading {
   std::map<shell::Box, float> Values;  // each box's value as its reply brought it
 };
 
+inline constexpr int PassLimitS = 30;
+
 // When no instrument answers, the search dialog is left at once. A pass that has not ended
 // after PassLimitS (replies that stop coming) is stopped; what it read stands.
 PassReading ReadOnePass(CtlSession& s);
-
-inline constexpr int PassLimitS = 30;
 
 }  // namespace app
