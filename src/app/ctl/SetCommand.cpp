@@ -140,12 +140,18 @@ std::vector<RecordField> SettingsFields(const SettingsRequest& r, const Readings
   return fields;
 }
 
-void PrintVerification(const std::vector<RecordField>& fields) {
+// Prints each field as verified or not; exit 0 only when every one is.
+int PrintVerification(const std::vector<RecordField>& fields) {
   const auto shown = [](const std::optional<RecordValue>& value) { return value ? value->Text : "-"; };
   std::cout << "field\tbefore\tsent\tread back\tverified\n";
-  for (const RecordField& f : fields)
+  bool all = true;
+  for (const RecordField& f : fields) {
+    const bool verified = f.Verified.value_or(false);
     std::cout << f.Name << "\t" << shown(f.Before) << "\t" << shown(f.Sent) << "\t" << shown(f.After) << "\t"
-              << (f.Verified.value_or(false) ? "yes" : "no") << "\n";
+              << (verified ? "yes" : "no") << "\n";
+    all &= verified;
+  }
+  return all ? ExitOk : ExitNoAnswer;
 }
 
 std::optional<std::string> ModelOf(bool found, const serial::MainState& state) {
@@ -201,10 +207,7 @@ int Set(CtlSession& s, const CtlOptions& o) {
   if (!verify) return found ? ExitOk : ExitNoAnswer;
   const std::vector<RecordField> fields = SettingsFields(request, &readings);
   if (record) record->Fields = fields;
-  PrintVerification(fields);
-  for (const RecordField& f : fields)
-    if (!f.Verified.value_or(false)) return ExitNoAnswer;
-  return ExitOk;
+  return PrintVerification(fields);
 }
 
 }  // namespace
