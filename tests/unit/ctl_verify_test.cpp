@@ -135,7 +135,7 @@ class CtlRecord : public testing_support::SimProgram {
 
 TEST_F(CtlRecord, AVerifiedSetAppendsItsRecordAsOneJsonLine) {
   sim::Instrument& mv91 = AddInstrument('A', 2, sim::Protocol::Ft12);
-  std::ofstream("site.json") << "{\"earlier\":true}\n";
+  std::ofstream("site.json", std::ios::binary) << "{\"earlier\":true}\n";
   EXPECT_EQ(Run({"set", "--kt", "100", "--max1", "+123,4567", "--verify", "--report", "site.json"}), 0)
       << printed.str();
   EXPECT_EQ(mv91.Kt, 100.0f);
