@@ -102,6 +102,12 @@ std::string QuantityText(Quantity quantity, float value, char decimalSeparator) 
   return format.Label + platform::FormatFixed(value, format.Decimals, NumberWidth, decimalSeparator) + format.Unit;
 }
 
+std::string UserTextUtf8(const std::array<uint8_t, 32>& oemBytes) {
+  size_t length = 0;
+  while (length < oemBytes.size() && oemBytes[length] != 0) ++length;
+  return platform::OemToUtf8(oemBytes.data(), length);
+}
+
 std::optional<Box> QuantityBox(uint8_t deviceType, Quantity quantity) {
   for (const TypePlacements& type : Placements) {
     if (type.Type != deviceType) continue;
@@ -118,22 +124,21 @@ MeasurementPanel::MeasurementPanel(PanelBoxes boxes, const serial::MainState& st
     : MeasurementPanel(boxes, state, platform::DecimalSeparator()) {}
 
 void MeasurementPanel::ShowQuantity(Quantity quantity, float value) {
-  const auto box = QuantityBox(state_.DeviceType, quantity);
-  if (!box) return;
-  boxes_[*box].SetText(QuantityText(quantity, value, decimalSeparator_));
-  if (OnValueShown) OnValueShown(*box, value);
+  if (const auto box = QuantityBox(state_.DeviceType, quantity))
+    boxes_[*box].SetText(QuantityText(quantity, value, decimalSeparator_));
+  if (listener_) listener_->ShowQuantity(quantity, value);
 }
 
 void MeasurementPanel::ShowStatus(uint16_t value) {
   char text[5];
   std::snprintf(text, sizeof text, "%04X", unsigned(value));
   boxes_.EditStatus.SetText(text);
+  if (listener_) listener_->ShowStatus(value);
 }
 
 void MeasurementPanel::ShowUserText(const std::array<uint8_t, 32>& oemBytes) {
-  size_t length = 0;
-  while (length < oemBytes.size() && oemBytes[length] != 0) ++length;
-  boxes_.EditUserText.SetText(platform::OemToUtf8(oemBytes.data(), length));
+  boxes_.EditUserText.SetText(UserTextUtf8(oemBytes));
+  if (listener_) listener_->ShowUserText(oemBytes);
 }
 
 void MeasurementPanel::ShowDeviceClock(const std::array<uint8_t, 7>& time) {
@@ -143,6 +148,7 @@ void MeasurementPanel::ShowDeviceClock(const std::array<uint8_t, 7>& time) {
   boxes_.EditDate.SetText(to_string(time[4]) + "." + to_string(time[5]) + "." + to_string(2000 + time[6]));
   boxes_.EditTime.SetText(to_string(time[3]) + ":" + to_string(minutes) + ":" + to_string(msInMinute / 1000) + "." +
                           to_string(msInMinute % 1000));
+  if (listener_) listener_->ShowDeviceClock(time);
 }
 
 }  // namespace shell

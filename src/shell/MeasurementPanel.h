@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -78,6 +77,8 @@ struct PanelBoxes {
 
 // Label, number in the quantity's format ("%-10.Nf") and unit, joined with nothing between.
 std::string QuantityText(serial::Quantity quantity, float value, char decimalSeparator);
+// The user text's OEM bytes up to the first zero byte (all 32 when there is none), in UTF-8.
+std::string UserTextUtf8(const std::array<uint8_t, 32>& oemBytes);
 // The box that shows the quantity for a device type; none when the type does not use it.
 std::optional<Box> QuantityBox(uint8_t deviceType, serial::Quantity quantity);
 
@@ -89,9 +90,9 @@ class MeasurementPanel final : public serial::Panel {
   MeasurementPanel(PanelBoxes boxes, const serial::MainState& state);
 
   const PanelBoxes& Boxes() const { return boxes_; }
-  // Called with each quantity shown, its box and its value as the reply brought it, so that
-  // a verified write compares the single itself, not its text.
-  std::function<void(Box, float)> OnValueShown;
+  // Told of every value after its box shows it, as the instrument sent it (a measurement log
+  // keeps the numbers, not their texts); null for none.
+  void SetListener(serial::Panel* listener) { listener_ = listener; }
 
   void ShowQuantity(serial::Quantity quantity, float value) override;
   // Four upper-case hexadecimal digits.
@@ -105,6 +106,7 @@ class MeasurementPanel final : public serial::Panel {
   PanelBoxes boxes_;
   const serial::MainState& state_;
   char decimalSeparator_;
+  serial::Panel* listener_ = nullptr;
 };
 
 }  // namespace shell

@@ -29,9 +29,9 @@ const char* const kUsageTail =
     "io_debug.txt is written in the working directory as the window writes it. SIGINT and\n"
     "SIGTERM end a command as the window's Exit does: what was read so far is printed.\n"
     "Exit codes: 0 the command did what was asked; 1 the instrument did not answer what was\n"
-    "needed (no device found, a poll short of its passes, a written field not verified, the\n"
-    "time-out); 2 a usage error, a value or request the program refused, or an error box\n"
-    "(port, file or trace file error); 128 + N after signal N.\n";
+    "needed (no device found, a poll short of its passes, the time-out); 2 a usage error, a\n"
+    "value or request the program refused, or an error box (port, file or trace file error);\n"
+    "128 + N after signal N.\n";
 
 const CtlCommand* const kCommands[] = {&PollCommand,      &SearchCommand, &SetCommand,     &TextCommand,
                                        &CalibrateCommand, &AdcCommand,    &SnapshotCommand};
