@@ -29,14 +29,9 @@ int64_t WallMsFromLocal(const LocalTime& t) {
          ((t.Hour * 60 + t.Minute) * 60 + t.Second) * int64_t{1000} + t.Millisecond;
 }
 
-VirtualClock::VirtualClock(LocalTime start)
-    : startWallMs_(WallMsFromLocal(start)), utcOffsetMinutes_(start.UtcOffsetMinutes) {}
+VirtualClock::VirtualClock(LocalTime start) : startWallMs_(WallMsFromLocal(start)) {}
 
-LocalTime VirtualClock::Local() const {
-  LocalTime t = LocalFromWallMs(startWallMs_ + nowUs_ / 1000);
-  t.UtcOffsetMinutes = utcOffsetMinutes_;
-  return t;
-}
+LocalTime VirtualClock::Local() const { return LocalFromWallMs(startWallMs_ + nowUs_ / 1000); }
 
 void VirtualClock::SleepUntilUs(int64_t deadlineUs) {
   if (deadlineUs > nowUs_) nowUs_ = deadlineUs;

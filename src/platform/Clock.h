@@ -56,7 +56,7 @@ class RealClock final : public Clock {
 
 class VirtualClock final : public Clock {
  public:
-  // Starts at monotonic time 0 and at the given local wall-clock time, whose UTC offset it keeps.
+  // Starts at monotonic time 0 and at the given local wall-clock time.
   explicit VirtualClock(LocalTime start = {2017, 7, 4, 9, 5, 3, 42});
   int64_t NowUs() const override { return nowUs_; }
   LocalTime Local() const override;
@@ -67,7 +67,6 @@ class VirtualClock final : public Clock {
  private:
   int64_t nowUs_ = 0;
   int64_t startWallMs_ = 0;  // milliseconds since 1970-01-01 of the start, as local time
-  int utcOffsetMinutes_ = 0;
 };
 
 }  // namespace platform
