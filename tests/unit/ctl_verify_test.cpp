@@ -129,7 +129,7 @@ class CtlRecord : public testing_support::SimProgram {
   }
 
   app::CtlReport report;
-  app::CtlSession session{app, backend, form, report, {}, {}};
+  app::CtlSession session{app, backend, form, report, {}};
   std::stringstream printed;
 };
 

@@ -26,8 +26,8 @@ struct CtlSession {
   // Prints what the command has read so far, when it ends unfinished.
   std::function<void()> PrintSoFar;
   // Runs once the exit code is known, however the command ended, and returns the exit code
-  // to end with (the commissioning record is written here).
-  std::function<int(int)> AtExit;
+  // to end with (the commissioning record is written here); none by default.
+  std::function<int(int)> AtExit = {};
 };
 
 // Ends a command unfinished (its time-out, a signal, a report file it cannot open): thrown through

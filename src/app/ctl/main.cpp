@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   dialogs::ProgramDialogs dialogs(form);
   form.SetDialogs(&dialogs);
   application.SetMainForm(form);
-  app::CtlSession session{application, backend, form, report, {}, {}};
+  app::CtlSession session{application, backend, form, report, {}};
   SelectConnection(form, options);
   return Run(session, options);
 }
