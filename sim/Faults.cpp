@@ -31,6 +31,7 @@ FaultSwitches Merge(const FaultSwitches& instrument, const FaultSwitches& line) 
   f.LateUs = Either(instrument.LateUs, line.LateUs);
   f.StrayBytes = instrument.StrayBytes.empty() ? line.StrayBytes : instrument.StrayBytes;
   f.ExceptionCode = Either(instrument.ExceptionCode, line.ExceptionCode);
+  f.ReadOnly = instrument.ReadOnly || line.ReadOnly;
   return f;
 }
 

@@ -24,6 +24,9 @@ struct FaultSwitches {
   std::vector<uint8_t> StrayBytes{};
   // Modbus: every request is refused with this exception code, nothing takes effect.
   std::optional<uint8_t> ExceptionCode{};
+  // Every request is answered as usual, writes acknowledged, but the instrument keeps nothing
+  // written to it: settings, ratios, setpoints, user text, clock, calibration, snapshots.
+  bool ReadOnly = false;
 };
 
 // A switch of the instrument wins over the same switch of the line; flags add up.

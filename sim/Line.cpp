@@ -105,8 +105,17 @@ void Line::Answer(Node& node, const std::vector<uint8_t>& frame, int64_t endUs) 
 std::vector<uint8_t> Line::Process(Node& node, const std::vector<uint8_t>& frame, Reach reach,
                                    const FaultSwitches& faults, int64_t atUs) {
   if (faults.NoAnswer) return {};
+  if (faults.ExceptionCode && reach == Reach::Own && node.Device.LinkProtocol() == Protocol::Modbus)
+    return node.Slave.Exception(frame, *faults.ExceptionCode);
+  if (!faults.ReadOnly) return Handle(node, frame, atUs);
+  const Instrument kept = node.Device;
+  std::vector<uint8_t> reply = Handle(node, frame, atUs);
+  node.Device = kept;
+  return reply;
+}
+
+std::vector<uint8_t> Line::Handle(Node& node, const std::vector<uint8_t>& frame, int64_t atUs) {
   if (node.Device.LinkProtocol() == Protocol::Ft12) return node.Station.Handle(frame, atUs);
-  if (faults.ExceptionCode && reach == Reach::Own) return node.Slave.Exception(frame, *faults.ExceptionCode);
   return node.Slave.Handle(frame, atUs);
 }
 

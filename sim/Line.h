@@ -81,6 +81,8 @@ class Line final : public platform::LinePeer {
   void Answer(Node& node, const std::vector<uint8_t>& frame, int64_t endUs);
   std::vector<uint8_t> Process(Node& node, const std::vector<uint8_t>& frame, Reach reach, const FaultSwitches& faults,
                                int64_t atUs);
+  // The station of the instrument's protocol answers the frame.
+  std::vector<uint8_t> Handle(Node& node, const std::vector<uint8_t>& frame, int64_t atUs);
   void Send(const std::vector<Burst>& bursts, int64_t startUs);
 
   platform::Clock& clock_;

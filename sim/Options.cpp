@@ -91,10 +91,13 @@ void ApplyFault(FaultSwitches& faults, const std::string& kind, const std::optio
     faults.LateUs = ms(DefaultLateMs);
   } else if (kind == "stray") {
     faults.StrayBytes = HexBytes(value.value_or(""));
+  } else if (kind == "readonly") {
+    noValue();
+    faults.ReadOnly = true;
   } else if (kind == "exception") {
     faults.ExceptionCode = uint8_t(value ? Number(*value, 1, 255, "the exception code") : DefaultExceptionCode);
   } else {
-    throw Error{"unknown fault '" + kind + "' (noanswer, badsum, cut, late, stray, exception)"};
+    throw Error{"unknown fault '" + kind + "' (noanswer, badsum, cut, late, stray, exception, readonly)"};
   }
 }
 
@@ -227,6 +230,7 @@ Options:
           late[=MS]      replies start MS milliseconds late (default 300)
           stray=HEX      bytes such as 00,55 follow every reply (alone with noanswer)
           exception[=N]  Modbus requests are refused with exception code N (default 2)
+          readonly       writes are acknowledged as usual, but nothing written is kept
   --port                starts the next pseudo-terminal; the --device and --fault
                         options that follow describe its line
   --ports N             opens N pseudo-terminals, each with the line described

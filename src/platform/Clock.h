@@ -15,9 +15,11 @@ struct LocalTime {
   int Minute = 0;
   int Second = 0;
   int Millisecond = 0;
+  int UtcOffsetMinutes = 0;  // how far the local time is ahead of UTC (negative: behind)
 };
 
-// A local date and time as milliseconds since 1970-01-01 00:00 of the same calendar, and back.
+// A local date and time as milliseconds since 1970-01-01 00:00 of the same calendar, and back
+// (the UTC offset is not part of the count).
 int64_t WallMsFromLocal(const LocalTime& time);
 LocalTime LocalFromWallMs(int64_t wallMs);
 

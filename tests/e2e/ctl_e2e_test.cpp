@@ -74,8 +74,13 @@ TEST(CtlEndToEnd, SetMovesTheInstrumentAndPollReachesItThere) {
 
 TEST(CtlEndToEnd, BadUsageExitsWithTwo) {
   TempDir dir;
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--baud", "1234", "poll"}, {"frobnicate"}, {"poll", "--passes", "x"}, {"snapshot", "write", "70000"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--baud", "1234", "poll"},
+                                             {"frobnicate"},
+                                             {"poll", "--passes", "x"},
+                                             {"snapshot", "write", "70000"},
+                                             {"snapshot", "write"},
+                                             {"snapshot", "read", "--report", "site.json"}}) {
     const RunResult r = Ctl(dir, args, "");
     EXPECT_EQ(r.ExitCode, 2) << args[0];
     EXPECT_NE(r.Err.find("mv90ctl: "), std::string::npos) << r.Err;

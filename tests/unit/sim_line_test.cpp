@@ -355,6 +355,35 @@ TEST_F(SimLine, ExceptionReplyIsTheOneTheProgramKnows) {
   EXPECT_EQ(Exchange(ModbusIdentification, ModbusAt19200), (Bytes{0x01, 0x84, 0x02, 0xC2, 0xC1}));
 }
 
+// A refusing instrument in both protocols (the switch of one instrument, then of the whole
+// line): the write of a ratio and of the address is acknowledged as a sound instrument
+// does, and neither is kept.
+TEST_F(SimLine, ReadOnlyInstrumentAcknowledgesWritesAndKeepsNothing) {
+  const Bytes kt100 = {0x00, 0x00, 0xC8, 0x42};  // 100.0f, least significant byte first
+  sim::Instrument& ft12 = Add({.Type = 'A', .Address = 1});
+  sim::Instrument& modbus = Add({.Type = 'A', .Address = 2, .LinkProtocol = sim::Protocol::Modbus});
+  ft12.Faults.ReadOnly = true;
+  const auto ft12Write = [](uint16_t object, Bytes value) {
+    Bytes asdu{0xA0, 0x01, 0x2A, 0x01, uint8_t(object), 0x00};
+    asdu.insert(asdu.end(), value.begin(), value.end());
+    return sim::Ft12VariableFrame(0x43, 1, asdu);
+  };
+  EXPECT_EQ(Exchange(ft12Write(71, kt100)), Bytes{0xE5});
+  EXPECT_EQ(Exchange(ft12Write(151, {0x05})), Bytes{0xE5});
+  EXPECT_EQ(ft12.Kt, 1.0f);
+  EXPECT_EQ(Exchange(sim::Ft12VariableFrame(0x43, 1, {0xA0, 0x01, 0x2B, 0x01, 0x7A, 0x00})).size(), 16u)
+      << "still at its old address";
+
+  line.Faults.ReadOnly = true;
+  Bytes floatWrite{0x02, 0x10, 0x00, 100, 0x00, 0x02, 0x04};
+  floatWrite.insert(floatWrite.end(), kt100.begin(), kt100.end());
+  EXPECT_EQ(Exchange(WithCrc(floatWrite), ModbusAt19200), WithCrc({0x02, 0x10, 0x00, 100, 0x00, 0x02}));
+  const Bytes addressWrite = WithCrc({0x02, 0x15, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x09});
+  EXPECT_EQ(Exchange(addressWrite, ModbusAt19200), addressWrite);
+  EXPECT_EQ(modbus.Kt, 1.0f);
+  EXPECT_EQ(modbus.Address(), 2);
+}
+
 TEST_F(SimLine, InstrumentFaultWinsOverTheLineFault) {
   sim::Instrument& mv94 = Add({.Type = 'K', .Address = 1});
   line.Faults.LateUs = 50000;

@@ -56,9 +56,11 @@ TEST(SimOptions, PortsGroupTheDevicesAndFaultsThatFollow) {
 }
 
 TEST(SimOptions, FaultOfTheDefaultDevice) {
-  const sim::SimOptions o = Parse({"--fault", "1:badsum"});
+  const sim::SimOptions o = Parse({"--fault", "1:badsum", "--fault", "1:readonly", "--fault", "readonly"});
   ASSERT_EQ(o.Lines[0].DeviceFaults.size(), 1u);
   EXPECT_TRUE(o.Lines[0].DeviceFaults[0].second.BadChecksum);
+  EXPECT_TRUE(o.Lines[0].DeviceFaults[0].second.ReadOnly);
+  EXPECT_TRUE(o.Lines[0].LineFaults.ReadOnly);
 }
 
 TEST(SimOptions, PortsCountCopiesTheLineWithSeedsOfTheirOwn) {

@@ -1,29 +1,45 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/ctl/Acknowledgement.h"
 #include "app/ctl/Commands.h"
+#include "app/ctl/RunRecord.h"
 #include "dialogs/UnitCalibr.h"
+#include "platform/NumberParse.h"
+#include "shell/ModelTable.h"
 
 namespace app {
 
 namespace {
 
 int Calibrate(CtlSession& s, const CtlOptions& o) {
-  const CommandArguments a = ParseCommandArguments("calibrate", o.Arguments, {"--quantity", "--value"}, {}, 0);
+  const CommandArguments a =
+      ParseCommandArguments("calibrate", o.Arguments, {"--quantity", "--value", "--report"}, {}, 0);
   if (!a.Value("--quantity") || !a.Value("--value"))
     throw std::invalid_argument("calibrate: needs --quantity and --value");
-  CheckTypedNumber("calibrate: --value", *a.Value("--value"));
+  const std::string quantity = *a.Value("--quantity");
+  const std::string value = *a.Value("--value");
+  CheckTypedNumber("calibrate: --value", value);
+  const std::shared_ptr<RunRecord> record = StartRecord(s, "calibrate", a);
   if (!Identify(s)) return ExitNoAnswer;
+  if (record) record->Model = shell::ModelLine(s.Form.State().DeviceType, s.Form.State().DeviceVersion);
   bool shown = false;
   bool refused = false;
   WhenShown<dialogs::TFormCalibr>(s, [&](dialogs::TFormCalibr& f) {
     shown = true;
-    const int item = IndexOf(f.ComboBoxParam.Items(), *a.Value("--quantity"));
-    refused = item < 0 || !TypeText(s, f.EditParam, *a.Value("--value"));
+    const int item = IndexOf(f.ComboBoxParam.Items(), quantity);
+    refused = item < 0 || !TypeText(s, f.EditParam, value);
     if (!refused) {
       f.ComboBoxParam.UserSelect(item);
       s.Backend.AnswerMessageBox(ui::ModalResult::Yes);
       ClickAsUser(s, f.ButtonOK);
+      if (record)
+        record->Fields.push_back({quantity,
+                                  {},
+                                  SingleValue(platform::ParseTypedNumber(value)),
+                                  {},
+                                  {},
+                                  LastWriteAcknowledged(s.Form.State(), true)});
     }
     f.ButtonCansel.Click();
   });
@@ -40,7 +56,7 @@ int Calibrate(CtlSession& s, const CtlOptions& o) {
 
 const CtlCommand CalibrateCommand{
     "calibrate",
-    "  calibrate --quantity Q --value V\n"
+    "  calibrate --quantity Q --value V [--report FILE]\n"
     "      The calibration dialog with the item Q of the instrument's type (I, U, F, Ia, Ib, Ic,\n"
     "      Ua, Ub, Uc), the set value V, OK and Yes. Needs address 0 and FT1.2.\n",
     Calibrate};

@@ -25,9 +25,12 @@ struct CtlSession {
   CtlReport& Report;
   // Prints what the command has read so far, when it ends unfinished.
   std::function<void()> PrintSoFar;
+  // Runs once the exit code is known, however the command ended, and returns the exit code
+  // to end with (the commissioning record is written here); none by default.
+  std::function<int(int)> AtExit = {};
 };
 
-// Ends a command unfinished (its time-out, a signal): thrown from the message loop through
+// Ends a command unfinished (its time-out, a signal, a report file it cannot open): thrown through
 // every handler on the stack. Not a std::exception, so no handler's error box takes it.
 struct CtlInterrupt {
   int ExitCode;

@@ -1,8 +1,9 @@
-#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
 #include "app/ctl/NamedTexts.h"
+#include "app/ctl/RunRecord.h"
 #include "dialogs/UnitCuts.h"
 
 namespace app {
@@ -10,14 +11,13 @@ namespace app {
 namespace {
 
 int Snapshot(CtlSession& s, const CtlOptions& o) {
-  // read, or write and its number: one word or two.
-  const auto words = std::count_if(o.Arguments.begin(), o.Arguments.end(),
-                                   [](const std::string& word) { return word.rfind("--", 0) != 0; });
-  const CommandArguments a = ParseCommandArguments("snapshot", o.Arguments, {}, {"--json"}, words == 2 ? 2 : 1);
-  const bool write = a.Words[0] == "write";
-  if (write ? a.Words.size() != 2 || a.Has("--json") : a.Words[0] != "read")
-    throw std::invalid_argument("snapshot: read [--json], or write N");
+  const bool write = !o.Arguments.empty() && o.Arguments[0] == "write";
+  const CommandArguments a = ParseCommandArguments(
+      "snapshot", o.Arguments, write ? std::vector<std::string>{"--report"} : std::vector<std::string>{},
+      write ? std::vector<std::string>{} : std::vector<std::string>{"--json"}, write ? 2 : 1);
+  if (!write && a.Words[0] != "read") throw std::invalid_argument("snapshot: read [--json], or write N");
   const int number = write ? ParseWholeNumber("snapshot write", a.Words[1], 0, 65535) : 0;
+  const std::shared_ptr<RunRecord> record = StartRecord(s, "snapshot write", a);
   if (!write && !Identify(s)) return ExitNoAnswer;
   bool read = false;
   WhenShown<dialogs::TFormCuts>(s, [&](dialogs::TFormCuts& f) {
@@ -39,6 +39,8 @@ int Snapshot(CtlSession& s, const CtlOptions& o) {
   });
   s.Form.ButtonCuts.Click();
   if (s.Report.ErrorShown) return ExitUsage;
+  // A broadcast, which no instrument answers.
+  if (record) record->Fields.push_back({"snapshot", {}, NumberValue(number), {}, {}, {}});
   return write || read ? ExitOk : ExitNoAnswer;
 }
 
@@ -48,7 +50,7 @@ const CtlCommand SnapshotCommand{
     "snapshot",
     "  snapshot read [--json]\n"
     "      The snapshot dialog's read: prints the snapshot number and the boxes shown.\n"
-    "  snapshot write N\n"
+    "  snapshot write N [--report FILE]\n"
     "      The snapshot dialog's write: broadcasts the snapshot command with the number N.\n",
     Snapshot};
 

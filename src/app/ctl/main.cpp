@@ -57,7 +57,7 @@ int Usage(const std::string& message) {
 
 // Runs the command; an error box shown on the way makes the exit non-zero whatever the
 // command returned.
-int Run(app::CtlSession& session, const app::CtlOptions& options) {
+int RunCaught(app::CtlSession& session, const app::CtlOptions& options) {
   try {
     const int code = app::RunCommand(session, options);
     return session.Report.ErrorShown ? app::ExitUsage : code;
@@ -76,6 +76,11 @@ int Run(app::CtlSession& session, const app::CtlOptions& options) {
     session.App.ShowException(e);
     return app::ExitUsage;
   }
+}
+
+int Run(app::CtlSession& session, const app::CtlOptions& options) {
+  const int code = RunCaught(session, options);
+  return session.AtExit ? session.AtExit(code) : code;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The real clock on a POSIX system: the steady clock of the C++ library, local time by
-// localtime_r, and sleeps of the calling thread.
+// localtime_r (with its UTC offset, tm_gmtoff), and sleeps of the calling thread.
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -23,7 +23,8 @@ LocalTime RealClock::Local() const {
   std::tm tm{};
   localtime_r(&seconds, &tm);
   const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms)};
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+          tm.tm_min,         tm.tm_sec,     int(ms),    int(tm.tm_gmtoff / 60)};
 }
 
 void RealClock::SleepUntilUs(int64_t deadlineUs) {

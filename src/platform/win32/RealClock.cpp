@@ -15,6 +15,16 @@ int64_t CounterFrequency() {
   return frequency.QuadPart;
 }
 
+// Windows counts the bias the other way round: UTC = local time + bias.
+int UtcOffsetMinutes() {
+  TIME_ZONE_INFORMATION zone{};
+  const DWORD which = GetTimeZoneInformation(&zone);
+  LONG bias = zone.Bias;
+  if (which == TIME_ZONE_ID_DAYLIGHT) bias += zone.DaylightBias;
+  if (which == TIME_ZONE_ID_STANDARD) bias += zone.StandardBias;
+  return -int(bias);
+}
+
 }  // namespace
 
 RealClock::RealClock() { timeBeginPeriod(kTimerPeriodMs); }
@@ -32,7 +42,7 @@ int64_t RealClock::NowUs() const {
 LocalTime RealClock::Local() const {
   SYSTEMTIME t{};
   GetLocalTime(&t);
-  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds, UtcOffsetMinutes()};
 }
 
 void RealClock::SleepUntilUs(int64_t deadlineUs) {
