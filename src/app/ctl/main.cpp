@@ -83,6 +83,26 @@ int Run(app::CtlSession& session, const app::CtlOptions& options) {
   return session.AtExit ? session.AtExit(code) : code;
 }
 
+int RunTool(const app::CtlTool& tool, const app::CtlOptions& options) {
+  try {
+    return tool.Run(options);
+  } catch (const std::invalid_argument& e) {
+    return Usage(e.what());
+  }
+}
+
+// Every frame the trace records also goes to the capture file; false when it cannot be made.
+bool StartCapture(serial::PcapFile& capture, const std::string& path, shell::TFormMain& form) {
+  try {
+    capture.Create(path);
+  } catch (const std::exception& e) {
+    std::cerr << "mv90ctl: --pcap: " << e.what() << "; nothing was sent\n";
+    return false;
+  }
+  form.Trace().SetCapture(&capture);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,13 +118,7 @@ int main(int argc, char** argv) {
     return app::ExitOk;
   }
 
-  if (const app::CtlTool* tool = app::FindTool(options.Command)) {
-    try {
-      return tool->Run(options);
-    } catch (const std::invalid_argument& e) {
-      return Usage(e.what());
-    }
-  }
+  if (const app::CtlTool* tool = app::FindTool(options.Command)) return RunTool(*tool, options);
 
   platform::CatchTerminationSignals();
   platform::RealClock clock;
@@ -129,15 +143,7 @@ int main(int argc, char** argv) {
     return app::ExitUsage;
   }
   serial::PcapFile capture(clock);
-  if (options.Pcap) {
-    try {
-      capture.Create(*options.Pcap);
-    } catch (const std::exception& e) {
-      std::cerr << "mv90ctl: --pcap: " << e.what() << "; nothing was sent\n";
-      return app::ExitUsage;
-    }
-    form.Trace().SetCapture(&capture);
-  }
+  if (options.Pcap && !StartCapture(capture, *options.Pcap, form)) return app::ExitUsage;
   dialogs::ProgramDialogs dialogs(form);
   form.SetDialogs(&dialogs);
   application.SetMainForm(form);
