@@ -103,23 +103,8 @@ bool StartCapture(serial::PcapFile& capture, const std::string& path, shell::TFo
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const platform::ConsoleText console;
-  app::CtlOptions options;
-  try {
-    options = app::ParseCtlOptions(platform::CommandLineArguments(argc, argv));
-  } catch (const std::invalid_argument& e) {
-    return Usage(e.what());
-  }
-  if (options.Help) {
-    std::cout << app::CtlUsage();
-    return app::ExitOk;
-  }
-
-  if (const app::CtlTool* tool = app::FindTool(options.Command)) return RunTool(*tool, options);
-
+// A command on the program's own main window and dialogs, headless.
+int RunOnTheWindow(const app::CtlOptions& options) {
   platform::CatchTerminationSignals();
   platform::RealClock clock;
   ui::HeadlessBackend backend(clock);
@@ -150,4 +135,22 @@ int main(int argc, char** argv) {
   app::CtlSession session{application, backend, form, report, {}};
   SelectConnection(form, options);
   return Run(session, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const platform::ConsoleText console;
+  app::CtlOptions options;
+  try {
+    options = app::ParseCtlOptions(platform::CommandLineArguments(argc, argv));
+  } catch (const std::invalid_argument& e) {
+    return Usage(e.what());
+  }
+  if (options.Help) {
+    std::cout << app::CtlUsage();
+    return app::ExitOk;
+  }
+  if (const app::CtlTool* tool = app::FindTool(options.Command)) return RunTool(*tool, options);
+  return RunOnTheWindow(options);
 }
