@@ -5,13 +5,14 @@
 # A new build folder is configured with Debian's build flags (dpkg-buildflags, with all the
 # hardening: -O2, fortified functions, stack protector, read-only relocations bound at start);
 # an existing one is used as it is. CMake options given after the folder are passed on.
-# Needs help2man, ImageMagick, dpkg-dev and the build's own packages (scripts/setup.sh).
+# Installs what it needs when missing: the build's own packages, help2man and dpkg-dev.
 # Usage: scripts/package-deb.sh [build-dir] [cmake options...]
 set -euo pipefail
 umask 022
 cd "$(dirname "$0")/.."
 build=${1:-build-deb}
 shift || true
+bash scripts/setup.sh help2man dpkg-dev >&2
 for tool in help2man convert dpkg-shlibdeps dpkg-deb dpkg-parsechangelog; do
   command -v "$tool" >/dev/null || { echo "package-deb: $tool is not installed (.ci/run lists the packages)" >&2; exit 1; }
 done

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window need, when missing.
+# Installs the Debian packages the build, the tests and the window need, when missing, and
+# those named as arguments (what another script needs beside them).
+# Usage: scripts/setup.sh [package...]
 set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfltk1.3-dev libmodbus-dev xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core fonts-liberation2 clang-format)
 packages+=(tshark)  # Wireshark's dissectors read mv90ctl --pcap back in the e2e suite
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -32,6 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+bash scripts/setup.sh help2man dpkg-dev lintian desktop-file-utils man-db file
 deb=$(bash scripts/package-deb.sh "$@" | tail -n1)
 echo "package: $deb"
 lintian --fail-on error,warning "$deb" || fail "lintian found errors or warnings (above)"
