@@ -144,8 +144,12 @@ void FormWindow::FocusActiveControl() {
   if (target) SetFocus(target);
 }
 
+// Only a focus inside this form's window counts: from another form's window (a dialog the
+// form owns) GetParent would lead to its owner, this window, and give that form's control.
 Control* FormWindow::FocusedControl() const {
-  for (HWND w = GetFocus(); w && w != window_; w = GetParent(w))
+  HWND focus = GetFocus();
+  if (!focus || GetAncestor(focus, GA_ROOT) != window_) return nullptr;
+  for (HWND w = focus; w != window_; w = GetAncestor(w, GA_PARENT))
     if (ControlView* view = ControlView::Of(w)) return &view->Model();
   return nullptr;
 }

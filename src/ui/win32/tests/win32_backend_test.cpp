@@ -232,6 +232,30 @@ TEST_F(Win32Backend, AModalFormDisablesTheMainWindowUntilItCloses) {
   EXPECT_TRUE(IsWindowEnabled(main));
 }
 
+// A message for the main window while a dialog it owns has the focus: the main form's focus
+// stays its own, never a control of the dialog, which is gone once the dialog closes.
+TEST_F(Win32Backend, TheFocusInADialogIsNeverTheMainFormsActiveControl) {
+  HWND main = GetAncestor(WindowOf(form.Ok), GA_ROOT);
+  Control* const before = form.ActiveControl;
+  Form dialog(app, "Dialog", 200, 100);
+  Edit field(&dialog, "Field", 10, 10, 100, 21);
+  Timer timer(app);
+  timer.SetInterval(20);
+  int ticks = 0;
+  timer.OnTimer = [&] {
+    if (++ticks == 1) {
+      SetFocus(WindowOf(field));
+      PostMessageW(main, WM_NULL, 0, 0);
+      return;
+    }
+    dialog.SetModalResult(ModalResult::Ok);
+  };
+  timer.SetEnabled(true);
+  dialog.ShowModal();
+  EXPECT_EQ(dialog.ActiveControl, &field);
+  EXPECT_EQ(form.ActiveControl, before);
+}
+
 // The box is answered from the model's timer, which ticks only if the native loop of
 // MessageBoxW lets it.
 TEST_F(Win32Backend, TheModelsTimersTickWhileAMessageBoxIsOpen) {
