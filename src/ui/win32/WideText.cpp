@@ -1,21 +1,16 @@
 #include "ui/win32/WideText.h"
 
+#include "platform/Utf8.h"
+
 namespace ui::win32 {
 
 std::wstring Widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-  std::wstring wide(size_t(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
-  return wide;
+  const std::u16string utf16 = platform::Utf16FromUtf8(text);
+  return std::wstring(utf16.begin(), utf16.end());
 }
 
 std::string Narrow(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(size_t(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), narrow.data(), length, nullptr, nullptr);
-  return narrow;
+  return platform::Utf8FromUtf16(std::u16string(text.begin(), text.end()));
 }
 
 std::string WindowText(HWND window) {
