@@ -1,5 +1,6 @@
 #include "ft12/Ft12Frame.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -24,16 +25,12 @@ void Ft12CompleteFrame(serial::MainState& state) {
   // Nothing goes out that is not a whole frame within TxBuffer: the transmit is abandoned.
   if (length < FixedLength || length > int(tx.size()))
     throw std::length_error("FT1.2 frame of " + std::to_string(length) + " bytes");
-  uint8_t& checksum = tx[length - 2];
-  checksum = 0;
-  if (tx[0] == FixedStart) {
-    ApplyFrameCount(state, tx[1]);
-    checksum = uint8_t(tx[1] + tx[2]);
-  } else {
-    ApplyFrameCount(state, tx[4]);
-    for (int i = 4; i <= length - 3; ++i) checksum = uint8_t(checksum + tx[i]);
-  }
-  tx[length - 1] = EndByte;
+  // C, then A and the user data of a variable frame, stand before the checksum and the end byte.
+  const int control = tx[0] == FixedStart ? 1 : 4;
+  ApplyFrameCount(state, tx[size_t(control)]);
+  const auto summed = size_t(std::max(0, length - 2 - control));
+  tx[size_t(length) - 2] = Checksum(std::span(tx).subspan(size_t(control), summed));
+  tx[size_t(length) - 1] = EndByte;
 }
 
 void Ft12Send(serial::Exchange& exchange) { exchange.Transmit(Ft12CompleteFrame); }

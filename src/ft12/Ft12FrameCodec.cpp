@@ -4,6 +4,8 @@
 
 namespace ft12 {
 
+uint8_t Checksum(std::span<const uint8_t> summed) { return uint8_t(std::accumulate(summed.begin(), summed.end(), 0u)); }
+
 uint16_t FixedFrame(std::span<uint8_t> frame, uint8_t control, uint8_t address) {
   frame[0] = FixedStart;
   frame[1] = control;
@@ -18,14 +20,14 @@ std::optional<VariableFrame> DecodeVariableFrame(std::span<const uint8_t> bytes)
   if (bytes[0] != VariableStart || bytes[3] != VariableStart || bytes[2] != length) return std::nullopt;
   if (bytes.size() != size_t(length) + VariableOverhead || bytes.back() != EndByte) return std::nullopt;
   const std::span<const uint8_t> summed = bytes.subspan(4, length);
-  if (uint8_t(std::accumulate(summed.begin(), summed.end(), 0u)) != bytes[bytes.size() - 2]) return std::nullopt;
+  if (Checksum(summed) != bytes[bytes.size() - 2]) return std::nullopt;
   return VariableFrame{summed[0], summed[1], summed.subspan(2)};
 }
 
 bool IsSoundFrame(std::span<const uint8_t> bytes) {
   if (bytes.size() == 1) return bytes[0] == SingleCharacter;
   if (bytes.size() == FixedLength)
-    return bytes[0] == FixedStart && bytes[3] == uint8_t(bytes[1] + bytes[2]) && bytes[4] == EndByte;
+    return bytes[0] == FixedStart && bytes[3] == Checksum(bytes.subspan(1, 2)) && bytes[4] == EndByte;
   return DecodeVariableFrame(bytes).has_value();
 }
 

@@ -29,6 +29,9 @@ inline constexpr uint8_t LinkStatusRequest = ControlPrm | 9;  // request status 
 inline constexpr uint8_t Class1Request = ControlPrm | 10;     // request user data class 1
 inline constexpr uint8_t Class2Request = ControlPrm | 11;     // request user data class 2
 
+// The checksum of a frame: the 8-bit sum of C and A, and of the user data in a variable frame.
+uint8_t Checksum(std::span<const uint8_t> summed);
+
 // Writes 10 C A into the frame; Ft12Send adds the checksum and the end byte. Returns the
 // frame's full length.
 uint16_t FixedFrame(std::span<uint8_t> frame, uint8_t control, uint8_t address);

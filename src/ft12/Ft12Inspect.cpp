@@ -1,7 +1,5 @@
 #include "ft12/Ft12Inspect.h"
 
-#include <numeric>
-
 #include "ft12/Ft12FrameCodec.h"
 
 namespace ft12 {
@@ -10,8 +8,6 @@ namespace {
 
 constexpr size_t Class2ObjectLength = 10;
 constexpr uint8_t FunctionMask = 0x0F;
-
-uint8_t Sum(std::span<const uint8_t> bytes) { return uint8_t(std::accumulate(bytes.begin(), bytes.end(), 0u)); }
 
 std::optional<uint8_t> ByteAt(std::span<const uint8_t> bytes, size_t offset) {
   if (offset >= bytes.size()) return std::nullopt;
@@ -24,7 +20,7 @@ void InspectFixed(std::span<const uint8_t> bytes, FrameInspection& f) {
   f.Address = ByteAt(bytes, 2);
   f.Checksum = ByteAt(bytes, 3);
   f.End = ByteAt(bytes, 4);
-  if (bytes.size() >= 3) f.ComputedChecksum = Sum(bytes.subspan(1, 2));
+  if (bytes.size() >= 3) f.ComputedChecksum = Checksum(bytes.subspan(1, 2));
 }
 
 void InspectVariable(std::span<const uint8_t> bytes, FrameInspection& f) {
@@ -36,7 +32,7 @@ void InspectVariable(std::span<const uint8_t> bytes, FrameInspection& f) {
   f.Address = ByteAt(bytes, 5);
   if (!length || bytes.size() < f.Announced) return;
   f.Body = bytes.subspan(4, *length);
-  f.ComputedChecksum = Sum(f.Body);
+  f.ComputedChecksum = Checksum(f.Body);
   f.Checksum = bytes[f.Announced - 2];
   f.End = bytes[f.Announced - 1];
   if (f.Body.size() >= 2) f.Data = AsduOf(f.Body.subspan(2));

@@ -84,6 +84,20 @@ Time EncodeTime(const platform::LocalTime& time) {
           uint8_t(time.Day),          uint8_t(time.Month),      uint8_t(time.Year % 100)};
 }
 
+platform::LocalTime DecodeTime(const Time& time) {
+  constexpr uint8_t MinuteBits = 0x7F;  // the top bit is a flag
+  const int msInMinute = time[0] | time[1] << 8;
+  platform::LocalTime t;
+  t.Year = 2000 + time[6];
+  t.Month = time[5];
+  t.Day = time[4];
+  t.Hour = time[3];
+  t.Minute = time[2] & MinuteBits;
+  t.Second = msInMinute / 1000;
+  t.Millisecond = msInMinute % 1000;
+  return t;
+}
+
 std::array<uint8_t, 4> EncodeSingle(float value) {
   const auto bits = std::bit_cast<uint32_t>(value);
   return {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};

@@ -56,6 +56,8 @@ uint16_t ParameterWrite(std::span<uint8_t> frame, uint8_t address, uint16_t obje
 // The 7-byte time: milliseconds within the minute (low byte first), minutes, hours, day,
 // month, year modulo 100; no flag bits.
 Time EncodeTime(const platform::LocalTime& time);
+// The 7-byte time as a local time of this century; the flag bit above the minutes dropped.
+platform::LocalTime DecodeTime(const Time& time);
 // An IEEE 754 single as it travels: least significant byte first.
 std::array<uint8_t, 4> EncodeSingle(float value);
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "link/TraceLine.h"
 #include "platform/ExclusiveFile.h"
 #include "platform/OpenFileSize.h"
 
@@ -71,14 +72,15 @@ void TraceFile::KeepFull() {
   if (!written || !closed) throw IoError("cannot write", kept, std::strerror(errno));
 }
 
-void TraceFile::Line(const char* marker, FrameDirection direction, const uint8_t* bytes, int n) {
-  if (file_) TextLine(marker, bytes, n);
+void TraceFile::Line(FrameDirection direction, const uint8_t* bytes, int n) {
+  if (file_) TextLine(direction, bytes, n);
   if (capture_) capture_->Record(direction, std::span(bytes, size_t(n)));
 }
 
-void TraceFile::TextLine(const char* marker, const uint8_t* bytes, int n) {
+void TraceFile::TextLine(FrameDirection direction, const uint8_t* bytes, int n) {
   const platform::LocalTime t = clock_.Local();
-  Put(std::to_string(t.Minute) + ":" + std::to_string(t.Second) + ":" + std::to_string(t.Millisecond) + marker);
+  Put(std::to_string(t.Minute) + ":" + std::to_string(t.Second) + ":" + std::to_string(t.Millisecond) +
+      std::string(TraceMarker(direction)));
   static const char* const hex = "0123456789ABCDEF";
   for (int i = 0; i < n; ++i) Put({hex[bytes[i] >> 4], hex[bytes[i] & 0x0F], ' '});
   Put("\r\n");

@@ -31,8 +31,8 @@ class TraceFile {
   // Empties the file when its size on disk exceeds the limit, after keeping the full file as
   // io_debug.1.txt (the name with .1 before its extension).
   void SizeCheck();
-  void SentLine(const uint8_t* bytes, int n) { Line("--> ", FrameDirection::Sent, bytes, n); }
-  void ReceivedLine(const uint8_t* bytes, int n) { Line("<-- ", FrameDirection::Received, bytes, n); }
+  void SentLine(const uint8_t* bytes, int n) { Line(FrameDirection::Sent, bytes, n); }
+  void ReceivedLine(const uint8_t* bytes, int n) { Line(FrameDirection::Received, bytes, n); }
   // Every frame traced from now on is also recorded there (none: no capture).
   void SetCapture(PcapFile* capture) { capture_ = capture; }
   // Writes out the buffer; throws on an I/O error.
@@ -42,8 +42,8 @@ class TraceFile {
   void Close();
   std::string KeptPath() const;
   void KeepFull();
-  void Line(const char* marker, FrameDirection direction, const uint8_t* bytes, int n);
-  void TextLine(const char* marker, const uint8_t* bytes, int n);
+  void Line(FrameDirection direction, const uint8_t* bytes, int n);
+  void TextLine(FrameDirection direction, const uint8_t* bytes, int n);
   void Put(const std::string& piece);
 
   platform::Clock& clock_;

@@ -53,9 +53,9 @@ std::optional<TraceLine> ParseTraceLine(std::string_view line) {
   const auto second = minute && Take(line, ":") ? TakeNumber(line, 59) : std::nullopt;
   const auto millisecond = second && Take(line, ":") ? TakeNumber(line, 999) : std::nullopt;
   if (!millisecond) return std::nullopt;
-  if (Take(line, "--> "))
+  if (Take(line, TraceMarker(FrameDirection::Sent)))
     parsed.Direction = FrameDirection::Sent;
-  else if (Take(line, "<-- "))
+  else if (Take(line, TraceMarker(FrameDirection::Received)))
     parsed.Direction = FrameDirection::Received;
   else
     return std::nullopt;

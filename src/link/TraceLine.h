@@ -11,6 +11,11 @@
 
 namespace serial {
 
+// The mark between the time and the bytes: "--> " for a frame sent, "<-- " for one received.
+constexpr std::string_view TraceMarker(FrameDirection direction) {
+  return direction == FrameDirection::Sent ? "--> " : "<-- ";
+}
+
 struct TraceLine {
   int Minute = 0;
   int Second = 0;

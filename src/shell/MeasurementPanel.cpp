@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <span>
 
+#include "ft12/Ft12Messages.h"
 #include "platform/CodePage.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/NumberFormat.h"
@@ -143,11 +144,10 @@ void MeasurementPanel::ShowUserText(const std::array<uint8_t, 32>& oemBytes) {
 
 void MeasurementPanel::ShowDeviceClock(const std::array<uint8_t, 7>& time) {
   using std::to_string;
-  const int msInMinute = time[0] | time[1] << 8;
-  const int minutes = time[2] & 0x7F;
-  boxes_.EditDate.SetText(to_string(time[4]) + "." + to_string(time[5]) + "." + to_string(2000 + time[6]));
-  boxes_.EditTime.SetText(to_string(time[3]) + ":" + to_string(minutes) + ":" + to_string(msInMinute / 1000) + "." +
-                          to_string(msInMinute % 1000));
+  const platform::LocalTime t = ft12::DecodeTime(time);
+  boxes_.EditDate.SetText(to_string(t.Day) + "." + to_string(t.Month) + "." + to_string(t.Year));
+  boxes_.EditTime.SetText(to_string(t.Hour) + ":" + to_string(t.Minute) + ":" + to_string(t.Second) + "." +
+                          to_string(t.Millisecond));
   if (listener_) listener_->ShowDeviceClock(time);
 }
 

@@ -3,18 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "ft12/Ft12Messages.h"
+
 namespace app {
-
-namespace {
-
-std::string IsoDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", year, month, day, hour, minute, second,
-                millisecond);
-  return text;
-}
-
-}  // namespace
 
 std::string CsvNumber(float value) {
   char text[32];
@@ -32,13 +23,13 @@ std::string CsvText(std::string_view text) {
 }
 
 std::string CsvLocalTime(const platform::LocalTime& t) {
-  return IsoDateTime(t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second, t.Millisecond);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                t.Second, t.Millisecond);
+  return text;
 }
 
-std::string CsvDeviceClock(const std::array<uint8_t, 7>& time) {
-  const int msInMinute = time[0] | time[1] << 8;
-  return IsoDateTime(2000 + time[6], time[5], time[4], time[3], time[2] & 0x7F, msInMinute / 1000, msInMinute % 1000);
-}
+std::string CsvDeviceClock(const std::array<uint8_t, 7>& time) { return CsvLocalTime(ft12::DecodeTime(time)); }
 
 std::string CsvStatus(uint16_t value) {
   char text[8];

@@ -1,10 +1,12 @@
 // The text of an FT1.2 frame: kind, control field, link address, the ASDU with its values in
 // the panel's units, and the verdicts on length, checksum and end byte.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "app/ctl/FrameText.h"
 #include "ft12/Ft12FrameCodec.h"
+#include "ft12/Ft12Messages.h"
 #include "ft12/Ft12Objects.h"
 #include "platform/NumberFormat.h"
 #include "shell/ModelTable.h"
@@ -27,13 +29,15 @@ std::string ControlText(uint8_t control) {
 }
 
 // The 7-byte time as a date and time of day.
-std::string TimeText(std::span<const uint8_t> t) {
-  if (t.size() < ft12::TimeLength) return "time " + Hex(t) + " (cut)";
-  const int ms = t[0] | t[1] << 8;
-  const auto two = [](int v) { return (v < 10 ? "0" : "") + to_string(v); };
-  return "time 20" + two(t[6]) + "-" + two(t[5]) + "-" + two(t[4]) + " " + two(t[3]) + ":" + two(t[2] & 0x7F) + ":" +
-         two(ms / 1000) + "." + std::string(ms % 1000 < 100 ? "0" : "") + (ms % 1000 < 10 ? "0" : "") +
-         to_string(ms % 1000);
+std::string TimeText(std::span<const uint8_t> bytes) {
+  if (bytes.size() < ft12::TimeLength) return "time " + Hex(bytes) + " (cut)";
+  ft12::Time time;
+  std::copy_n(bytes.begin(), time.size(), time.begin());
+  const platform::LocalTime t = ft12::DecodeTime(time);
+  char text[40];
+  std::snprintf(text, sizeof text, "time %04d-%02d-%02d %02d:%02d:%02d.%03d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                t.Second, t.Millisecond);
+  return text;
 }
 
 std::string MeaningValue(const ft12::ObjectMeaning& m, uint16_t object, std::span<const uint8_t> v) {
