@@ -14,6 +14,9 @@ namespace serial {
 struct MainState {
   std::unique_ptr<platform::SerialPort> PortHandle;  // the open port; null when closed
   bool PortOpen = false;
+  // The port hears its own requests (a two-wire RS-485 adapter): each exchange's received
+  // bytes begin with the frame sent. Learnt from the replies, anew for every port opened.
+  bool PortEchoes = false;
   uint8_t DeviceType = 0;  // ASCII type code of the last identification; 0 before the first
   uint8_t DeviceVersion = 0;
   bool DeviceFound = false;

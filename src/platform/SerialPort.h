@@ -40,6 +40,10 @@ class SerialPort {
   virtual int Read(uint8_t* data, int n) = 0;
   // Bytes waiting in the input queue; also clears the port's error state.
   virtual int BytesWaiting() = 0;
+  // On a line with parity (8E1): whether a byte received since the last call came with a
+  // parity or framing error, which the 8-bit FT1.2 sum cannot be trusted to see (two flips
+  // that cancel). The byte itself is handed over as received. Always false without parity.
+  virtual bool TakeReceiveError() = 0;
 };
 
 // Why a port could not be opened, as far as the system tells. Windows answers "access

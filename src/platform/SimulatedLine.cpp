@@ -24,6 +24,7 @@ class SimulatedPort final : public SerialPort {
   int Write(const uint8_t* data, int n) override { return line_.ProgramWrite(data, n); }
   int Read(uint8_t* data, int n) override { return line_.ProgramRead(data, n); }
   int BytesWaiting() override { return line_.ProgramBytesWaiting(); }
+  bool TakeReceiveError() override { return line_.ProgramTakeReceiveError(); }
 
  private:
   SimulatedLine& line_;
@@ -33,11 +34,12 @@ class SimulatedPort final : public SerialPort {
 
 int64_t SimulatedLine::ByteUs() const { return (11 * int64_t{1000000} + settings_.Baud / 2) / settings_.Baud; }
 
-int64_t SimulatedLine::Transmit(const std::vector<uint8_t>& bytes, int64_t startUs) {
+int64_t SimulatedLine::Transmit(const std::vector<uint8_t>& bytes, int64_t startUs,
+                                const std::vector<bool>& badParity) {
   int64_t at = std::max(startUs, toProgramFreeUs_);
-  for (uint8_t b : bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
     at += ByteUs();
-    toProgram_.push_back({at, b});
+    toProgram_.push_back({at, bytes[i], {}, i < badParity.size() && badParity[i]});
   }
   toProgramFreeUs_ = at;
   return at;
@@ -67,7 +69,9 @@ int SimulatedLine::ProgramRead(uint8_t* data, int n) {
   AdvanceToNow();
   const int64_t now = clock_.NowUs();
   int count = 0;
+  const bool checked = ChecksParity && settings_.Parity == Parity::Even;
   while (count < n && !toProgram_.empty() && toProgram_.front().AtUs <= now) {
+    receiveError_ = receiveError_ || (checked && toProgram_.front().BadParity);
     data[count++] = toProgram_.front().Byte;
     toProgram_.pop_front();
   }
@@ -79,6 +83,12 @@ int SimulatedLine::ProgramBytesWaiting() {
   AdvanceToNow();
   const int64_t now = clock_.NowUs();
   return int(std::count_if(toProgram_.begin(), toProgram_.end(), [now](const Pending& p) { return p.AtUs <= now; }));
+}
+
+bool SimulatedLine::ProgramTakeReceiveError() {
+  const bool error = receiveError_;
+  receiveError_ = false;
+  return error;
 }
 
 void SimulatedLine::AdvanceToNow() {

@@ -41,8 +41,10 @@ class SimulatedLine {
 
   void Attach(LinePeer* peer) { peer_ = peer; }
   // Sends bytes from the far end to the program; the first starts at startUs (or when the
-  // line towards the program is free). Returns the time the last byte has arrived.
-  int64_t Transmit(const std::vector<uint8_t>& bytes, int64_t startUs);
+  // line towards the program is free). Returns the time the last byte has arrived. A byte
+  // whose badParity entry is true arrives with a parity error (a pseudo-terminal carries no
+  // parity bit; this line does).
+  int64_t Transmit(const std::vector<uint8_t>& bytes, int64_t startUs, const std::vector<bool>& badParity = {});
   // Microseconds one byte takes at the program's current baud rate.
   int64_t ByteUs() const;
 
@@ -57,6 +59,8 @@ class SimulatedLine {
   int ProgramWrite(const uint8_t* data, int n);
   int ProgramRead(uint8_t* data, int n);
   int ProgramBytesWaiting();
+  // Whether a byte read since the last call came with a parity error, on a line set to parity.
+  bool ProgramTakeReceiveError();
 
   // What tests look at and switch.
   const LineSettings& Settings() const { return settings_; }
@@ -67,12 +71,16 @@ class SimulatedLine {
   const std::vector<Read>& Reads() const { return reads_; }
   bool FailWrites = false;  // every write of the program fails
   bool FailOpen = false;    // the port cannot be opened
+  // The port checks the parity of what it receives; off, it hands bad bytes on unremarked,
+  // as the program's ports did before they checked.
+  bool ChecksParity = true;
 
  private:
   struct Pending {
     int64_t AtUs;
     uint8_t Byte;
     LineSettings Settings{};  // towards the far end: the settings the byte was sent with
+    bool BadParity = false;   // towards the program
   };
   void AdvanceToNow();
 
@@ -87,6 +95,7 @@ class SimulatedLine {
   int64_t toProgramFreeUs_ = 0;
   std::vector<Write> writes_;
   std::vector<Read> reads_;
+  bool receiveError_ = false;
 };
 
 // Opens the simulated lines registered under their names: an unknown name is no such port,

@@ -111,7 +111,10 @@ TEST_F(PlatformPosixSerial, LineSettingsReachTheTerminal) {
     EXPECT_EQ((line.c_cflag & CSIZE), tcflag_t{CS8});
     EXPECT_EQ((line.c_cflag & CSTOPB) != 0, c.TwoStopBits);
     EXPECT_EQ(line.c_cflag & (CRTSCTS | HUPCL), 0u);
-    EXPECT_EQ(line.c_iflag & (IXON | IXOFF | INPCK | ICRNL), 0u);
+    EXPECT_EQ(line.c_iflag & (IXON | IXOFF | ICRNL | IGNPAR | ISTRIP | IGNBRK | BRKINT), 0u);
+    // With parity, received bytes are checked and bad ones marked.
+    const bool even = c.Settings.Parity == platform::Parity::Even;
+    EXPECT_EQ(line.c_iflag & (INPCK | PARMRK), even ? tcflag_t{INPCK | PARMRK} : 0u) << c.Settings.Baud;
     EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG), 0u);
     EXPECT_EQ(line.c_oflag & OPOST, 0u);
   }
@@ -142,6 +145,18 @@ TEST_F(PlatformPosixSerial, BytesCrossBothWays) {
   EXPECT_EQ(port_->Read(buffer + 3, sizeof buffer - 3), 2);
   EXPECT_EQ(Bytes(buffer, buffer + 5), reply);
   EXPECT_EQ(port_->BytesWaiting(), 0);
+}
+
+// Under PARMRK the terminal doubles every genuine 0xFF; the port hands it over once.
+TEST_F(PlatformPosixSerial, ByteFFCrossesACheckedLineOnce) {
+  port_->SetLine({19200, 8, platform::Parity::Even, 1});  // a pty may report parity refused
+  const Bytes reply = {0x68, 0xFF, 0xFF, 0x00, 0x16};
+  ASSERT_EQ(write(master_, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
+  ASSERT_GE(WaitForInput(7), 7) << "the terminal's count holds the doubled bytes";
+  uint8_t buffer[16] = {};
+  EXPECT_EQ(port_->Read(buffer, port_->BytesWaiting()), 5);
+  EXPECT_EQ(Bytes(buffer, buffer + 5), reply);
+  EXPECT_FALSE(port_->TakeReceiveError());
 }
 
 TEST_F(PlatformPosixSerial, WriteGivesUpAfterItsTimeout) {

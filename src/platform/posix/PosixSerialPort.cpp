@@ -7,6 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -43,6 +47,20 @@ bool SizeFlag(int dataBits, tcflag_t& flag) {
 // How long a write waits on the clock between two looks at the output queue.
 constexpr int64_t kRoomStepUs = 1000;
 
+// Asks the driver to hand received bytes on at once (ASYNC_LOW_LATENCY), as the reply timer
+// of 6 ms at the higher baud rates needs. Drivers that know no such thing (a pseudo-terminal)
+// refuse, and the port is used as it is.
+void RequestLowLatency(int fd) {
+#ifdef __linux__
+  serial_struct serial{};
+  if (ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY) != 0) return;
+  serial.flags |= ASYNC_LOW_LATENCY;
+  ioctl(fd, TIOCSSERIAL, &serial);
+#else
+  (void)fd;
+#endif
+}
+
 }  // namespace
 
 PosixSerialPort::PosixSerialPort(int fd, Clock& clock) : fd_(fd), clock_(clock) {}
@@ -61,7 +79,11 @@ bool PosixSerialPort::SetLine(const LineSettings& settings) {
   termios line{};
   cfmakeraw(&line);
   line.c_cflag = size | CREAD | CLOCAL;
-  if (settings.Parity == Parity::Even) line.c_cflag |= PARENB;
+  checksParity_ = settings.Parity == Parity::Even;
+  if (checksParity_) {
+    line.c_cflag |= PARENB;
+    line.c_iflag = INPCK | PARMRK;
+  }
   if (settings.StopBits == 2) line.c_cflag |= CSTOPB;
   line.c_cc[VMIN] = 0;
   line.c_cc[VTIME] = 0;
@@ -116,7 +138,7 @@ int PosixSerialPort::Read(uint8_t* data, int n) {
       break;
     }
   }
-  return taken;
+  return checksParity_ ? marks_.Undo(data, taken) : taken;
 }
 
 int PosixSerialPort::BytesWaiting() {
@@ -159,6 +181,7 @@ std::unique_ptr<SerialPort> PosixPortOpener::Open(const std::string& name) {
   // terminal kept from before the open (a pty holds them while its other end lives) are
   // not part of any reply to come.
   tcflush(fd, TCIFLUSH);
+  RequestLowLatency(fd);
   return std::make_unique<PosixSerialPort>(fd, clock_);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "platform/posix/ParityMarks.h"
 
 namespace platform {
 
@@ -19,15 +20,17 @@ class PosixSerialPort final : public SerialPort {
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
 
-  // Raw 8-bit line at one of the baud rates 1200 to 115200, no flow control, received parity
-  // not checked, DTR and RTS lowered; false for another baud rate or data size, or when the
-  // device refuses the settings (a Linux pseudo-terminal keeps every setting but parity, and
-  // the C library may then report a request for even parity as refused).
+  // Raw 8-bit line at one of the baud rates 1200 to 115200, no flow control, DTR and RTS
+  // lowered; with even parity the parity of received bytes is checked and bad ones marked
+  // (INPCK | PARMRK), which Read undoes. False for another baud rate or data size, or when
+  // the device refuses the settings (a Linux pseudo-terminal keeps every setting but parity,
+  // and the C library may then report a request for even parity as refused).
   bool SetLine(const LineSettings& settings) override;
   bool SetTimeouts(const Timeouts& timeouts) override;
   int Write(const uint8_t* data, int n) override;
   int Read(uint8_t* data, int n) override;
   int BytesWaiting() override;
+  bool TakeReceiveError() override { return marks_.TakeError(); }
 
  private:
   // Returns when the output queue has room, or after a step of the clock no later than
@@ -37,6 +40,8 @@ class PosixSerialPort final : public SerialPort {
   int fd_;
   Clock& clock_;
   Timeouts timeouts_;
+  bool checksParity_ = false;
+  ParityMarks marks_;
 };
 
 // Opens a device path for reading and writing without making it the controlling terminal,

@@ -13,6 +13,7 @@ Win32SerialPort::Win32SerialPort(HANDLE handle) : handle_(handle) {}
 Win32SerialPort::~Win32SerialPort() { CloseHandle(handle_); }
 
 bool Win32SerialPort::SetLine(const LineSettings& settings) {
+  checksParity_ = settings.Parity == Parity::Even;
   DCB dcb = DcbFor(settings);
   return SetCommState(handle_, &dcb) != 0;
 }
@@ -36,7 +37,15 @@ int Win32SerialPort::Read(uint8_t* data, int n) {
 int Win32SerialPort::BytesWaiting() {
   DWORD errors = 0;
   COMSTAT status{};
-  return ClearCommError(handle_, &errors, &status) ? int(status.cbInQue) : 0;
+  if (!ClearCommError(handle_, &errors, &status)) return 0;
+  if (checksParity_ && (errors & (CE_RXPARITY | CE_FRAME | CE_BREAK)) != 0) receiveError_ = true;
+  return int(status.cbInQue);
+}
+
+bool Win32SerialPort::TakeReceiveError() {
+  const bool error = receiveError_;
+  receiveError_ = false;
+  return error;
 }
 
 namespace {

@@ -23,9 +23,14 @@ class Win32SerialPort final : public SerialPort {
   int Write(const uint8_t* data, int n) override;
   int Read(uint8_t* data, int n) override;
   int BytesWaiting() override;
+  bool TakeReceiveError() override;
 
  private:
   HANDLE handle_;
+  bool checksParity_ = false;
+  // A parity or framing error that ClearCommError reported since the last TakeReceiveError:
+  // the bytes it concerns had come by that call, so they are among those the next read takes.
+  bool receiveError_ = false;
 };
 
 // Opens "\\.\" and the port name, so that COM10 and above open too, for this program alone.
