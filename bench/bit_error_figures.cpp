@@ -100,7 +100,8 @@ Figure Measure(double bitErrorRate, bool checked, uint32_t rows) {
 
 int main(int argc, char** argv) {
   const auto rows = uint32_t(argc > 1 ? std::atol(argv[1]) : 2000);
-  const auto folder = std::filesystem::temp_directory_path() / ("mv90-bit-errors-" + std::to_string(std::random_device{}()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("mv90-bit-errors-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);  // the trace goes there
   std::printf("FT1.2 MV94, %u rows a case\n%-10s %-10s %8s %8s %8s %10s %14s %15s\n", rows, "bit errors", "parity",

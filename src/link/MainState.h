@@ -21,6 +21,9 @@ struct MainState {
   uint8_t DeviceVersion = 0;
   bool DeviceFound = false;
   bool ExchangeRunning = false;
+  // Start was clicked while the exchange ran; the poll returns at the top of its next pass,
+  // with the port open, for the Start handler to identify again and poll anew.
+  bool StartPending = false;
   int32_t PollStep = 0;
   int32_t PollIndex = 0;
   uint32_t PollPasses = 0;  // whole passes the poll cycles have completed in this run

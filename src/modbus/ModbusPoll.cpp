@@ -78,6 +78,7 @@ void ShowFloats(serial::Panel& panel, const RegisterBlock& block, const std::vec
 void ModbusPollCycle(serial::Exchange& exchange, serial::Panel& panel) {
   while (exchange.State().ExchangeRunning) {
     exchange.ProcessMessages();
+    if (exchange.State().StartPending) return;  // no exchange in flight: the Start handler takes over
     ModbusPollMeasurements(exchange, panel);
     ModbusPollUserText(exchange, panel);
     ++exchange.State().PollPasses;

@@ -142,6 +142,7 @@ class TFormMain : public ui::Form {
   void RunPoll();
 
   MainServices services_;
+  bool startRunning_ = false;  // a Start handler is on the stack
   serial::TraceFile trace_;
   MainWindowLink window_;
   serial::Exchange exchange_;

@@ -27,8 +27,8 @@ std::vector<uint8_t> StrayBytes(Random& random) {
 }  // namespace
 
 const char* FaultName(FaultKind kind) {
-  static const char* const names[] = {"no answer",   "late", "cut",           "bad checksum or CRC",
-                                      "stray bytes", "echo", "Modbus exception", "parity error"};
+  static const char* const names[] = {
+      "no answer", "late", "cut", "bad checksum or CRC", "stray bytes", "echo", "Modbus exception", "parity error"};
   return names[size_t(kind)];
 }
 

@@ -24,7 +24,7 @@ int ParityMarks::Undo(uint8_t* data, int n) {
           seen_ = Seen::ErrorMark;
           break;
         }
-        data[kept++] = Escape;  // 0xFF 0xFF: one genuine 0xFF
+        data[kept++] = Escape;              // 0xFF 0xFF: one genuine 0xFF
         if (b != Escape) data[kept++] = b;  // no terminal sends this; kept as it came
         seen_ = Seen::Nothing;
         break;
