@@ -131,6 +131,25 @@ TEST(CtlFaults, ControlCharactersOfTheUserTextArePrintedEscaped) {
 
 // The instrument's end of the line closes after a few seconds of polling: the poll goes on
 // at no cost while nothing answers and ends at its time-out short of its passes.
+// An instrument that answers 300 ms late: past one reply timer period, within --reply-timeout.
+TEST(CtlFaults, ReplyTimeoutWaitsLongerForTheFirstByteOfEachReply) {
+  SimProcess sim({"--device", "K:1:1:modbus:19200", "--fault", "1:late"});
+  TempDir dir;
+  const std::vector<std::string> poll{"--port", sim.Ports()[0], "--protocol", "modbus", "--address",
+                                      "1",      "--timeout",    "20",         "poll"};
+  const RunResult missed = Ctl(dir, poll, "");
+  EXPECT_EQ(missed.ExitCode, 1) << missed.Out << missed.Err;
+  std::vector<std::string> patient{"--reply-timeout", "500"};
+  patient.insert(patient.begin(), poll.begin(), poll.end() - 1);
+  patient.push_back("poll");
+  const RunResult r = Ctl(dir, patient, "");
+  EXPECT_EQ(r.ExitCode, 0) << r.Out << r.Err;
+  EXPECT_TRUE(HasLine(r.Out, "Label1\tВатт-варметр MV94, версия 1")) << r.Out;
+  const RunResult wrong = Ctl(dir, {"--reply-timeout", "0", "poll"}, "");
+  EXPECT_EQ(wrong.ExitCode, 2);
+  EXPECT_TRUE(Contains(wrong.Err, "--reply-timeout needs a whole number from 1 to 60000, not '0'")) << wrong.Err;
+}
+
 TEST(CtlFaults, AVanishedInstrumentEndsThePollAtItsTimeOutWithoutSpinning) {
   struct Case {
     const char* Device;

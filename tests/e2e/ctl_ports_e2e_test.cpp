@@ -25,7 +25,7 @@ using e2e::RunResult;
 using e2e::SimProcess;
 using e2e::TempDir;
 
-const char* const kHeader = "port\tselected\tby_id\tdriver\taccess";
+const char* const kHeader = "port\tselected\tby_id\tdriver\taccess\tlatency_ms";
 const char* const kPortBox = "[mv90cfg]\nОшибка подключения к СОМ-порту.\n";
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -76,25 +76,28 @@ TEST(CtlPorts, ListsThePortListWithoutOpeningAPortOrTheTrace) {
   ASSERT_GE(rows.size(), 4u) << r.Out;
   EXPECT_TRUE(r.Out.rfind(std::string(kHeader) + "\n", 0) == 0) << r.Out;
   for (size_t i = 1; i < rows.size(); ++i) {
-    ASSERT_EQ(rows[i].size(), 5u) << r.Out;
+    ASSERT_EQ(rows[i].size(), 6u) << r.Out;
     EXPECT_EQ(rows[i][1], i == 2 ? "yes" : "no") << "the window selects the second port\n" << r.Out;
   }
   // The system's own serial devices come first, then MV90_PORTS in its order.
   const size_t named = rows.size() - 3;
-  EXPECT_EQ(rows[named], (std::vector<std::string>{Item(sim.Ports()[0]), rows[named][1], "-", "-", "rw"}));
-  EXPECT_EQ(rows[named + 1], (std::vector<std::string>{Item(sim.Ports()[1]), rows[named + 1][1], "-", "-", "rw"}));
-  EXPECT_EQ(rows[named + 2], (std::vector<std::string>{missing, "no", "-", "-", "missing"}));
+  EXPECT_EQ(rows[named], (std::vector<std::string>{Item(sim.Ports()[0]), rows[named][1], "-", "-", "rw", "-"}));
+  EXPECT_EQ(rows[named + 1], (std::vector<std::string>{Item(sim.Ports()[1]), rows[named + 1][1], "-", "-", "rw", "-"}));
+  EXPECT_EQ(rows[named + 2], (std::vector<std::string>{missing, "no", "-", "-", "missing", "-"}));
   EXPECT_EQ(dir.Read("io_debug.txt"), "an earlier run's trace\r\n") << "ports touches no trace";
 
   const RunResult json = Ctl(dir, {"ports", "--json"}, ports);
   ASSERT_EQ(json.ExitCode, 0) << json.Err;
   EXPECT_EQ(json.Out.front(), '[');
   EXPECT_EQ(json.Out.substr(json.Out.size() - 2), "]\n");
-  EXPECT_TRUE(Contains(json.Out, "{\"port\":\"" + Item(sim.Ports()[1]) +
-                                     "\",\"selected\":false,\"by_id\":null,\"driver\":null,\"access\":\"rw\"}"))
+  EXPECT_TRUE(Contains(
+      json.Out, "{\"port\":\"" + Item(sim.Ports()[1]) +
+                    "\",\"selected\":false,\"by_id\":null,\"driver\":null,\"access\":\"rw\",\"latency_ms\":null}"))
       << json.Out;
-  EXPECT_TRUE(Contains(json.Out, "{\"port\":\"" + missing +
-                                     "\",\"selected\":false,\"by_id\":null,\"driver\":null,\"access\":\"missing\"}]"))
+  EXPECT_TRUE(
+      Contains(json.Out,
+               "{\"port\":\"" + missing +
+                   "\",\"selected\":false,\"by_id\":null,\"driver\":null,\"access\":\"missing\",\"latency_ms\":null}]"))
       << json.Out;
 
   const RunResult wrong = Ctl(dir, {"ports", "--csv"}, ports);
@@ -111,7 +114,7 @@ TEST(CtlPorts, PortThisUserMayNotOpenIsDeniedWithTheFix) {
   const RunResult listed = e2e::Run(AsOrdinaryUser(CtlArgv({"ports"})), dir.Path(), CtlEnvironment(locked));
   ASSERT_EQ(listed.ExitCode, 0) << listed.Err;
   const auto rows = Rows(listed.Out);
-  ASSERT_EQ(rows.back().size(), 5u) << listed.Out;
+  ASSERT_EQ(rows.back().size(), 6u) << listed.Out;
   EXPECT_EQ(rows.back()[0], locked) << listed.Out;
   EXPECT_EQ(rows.back()[4], "denied") << listed.Out;
 

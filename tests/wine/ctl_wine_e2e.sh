@@ -119,11 +119,11 @@ check "read back as written" has_line "$work/text-read/out" $'EditUserText\tА1 
 echo "# The port list, with nothing more than Windows tells without opening a port"
 ctl ports ports
 check "exit 0" exit_code ports 0
-check "header" line_is "$work/ports/out" 1 $'port\tselected\tby_id\tdriver\taccess'
-check "the second COM port selected" line_is "$work/ports/out" 3 $'COM2\tyes\t-\t-\t-'
+check "header" line_is "$work/ports/out" 1 $'port\tselected\tby_id\tdriver\taccess\tlatency_ms'
+check "the second COM port selected" line_is "$work/ports/out" 3 $'COM2\tyes\t-\t-\t-\t-'
 check "no trace" test ! -e "$work/ports/io_debug.txt"
 ctl ports-json ports --json
-check "JSON" has_match "$work/ports-json/out" '^\[\{"port":"COM1","selected":false,"by_id":null,"driver":null,"access":null\},'
+check "JSON" has_match "$work/ports-json/out" '^\[\{"port":"COM1","selected":false,"by_id":null,"driver":null,"access":null,"latency_ms":null\},'
 
 # Wine lets a second program open a COM port that one holds (Windows' serial driver refuses
 # it), so the refusal is shown with a port that cannot be opened at all: the same path.

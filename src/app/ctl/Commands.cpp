@@ -11,7 +11,7 @@ namespace {
 
 const char* const kUsageHead =
     "Usage: mv90ctl [--port PORT] [--baud N] [--address N] [--protocol ft12|modbus] [--timeout S]\n"
-    "               [--pcap FILE] COMMAND [ARGUMENTS]\n"
+    "               [--pcap FILE] [--reply-timeout MS] COMMAND [ARGUMENTS]\n"
     "\n"
     "Runs the mv90cfg program without a window, for scripted commissioning. The options select\n"
     "the port, baud rate, address and protocol in the main window (default: the window's own\n"
@@ -23,6 +23,9 @@ const char* const kUsageHead =
     "--pcap also records every frame sent and received in FILE, a pcap capture of link type\n"
     "RTAC serial (250), which carries the direction; tell Wireshark the protocol with Decode As\n"
     "(tshark -d rtacser.data,iec60870_101 for FT1.2, -d rtacser.data,mbrtu for Modbus RTU).\n"
+    "--reply-timeout waits up to MS milliseconds for the first byte of each reply (default: one\n"
+    "reply timer period, 6 to 68 ms by baud rate), for adapters and radio links that answer late;\n"
+    "a reply still ends at one period of silence once its bytes have begun.\n"
     "\n"
     "Commands:\n";
 

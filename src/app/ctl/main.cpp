@@ -48,6 +48,7 @@ void SelectConnection(shell::TFormMain& form, const app::CtlOptions& o) {
   }
   if (o.Address) form.SpinEditAdr.SetValue(*o.Address);
   if (o.Protocol) form.ComboBoxProtocol.SetItemIndex(*o.Protocol == "ft12" ? 0 : 1);
+  if (o.ReplyTimeoutMs) form.Link().SetFirstByteWaitMs(*o.ReplyTimeoutMs);
 }
 
 int Usage(const std::string& message) {
