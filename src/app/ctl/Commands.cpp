@@ -12,6 +12,7 @@ namespace {
 const char* const kUsageHead =
     "Usage: mv90ctl [--port PORT] [--baud N] [--address N] [--protocol ft12|modbus] [--timeout S]\n"
     "               [--pcap FILE] COMMAND [ARGUMENTS]\n"
+    "       mv90ctl --help | --version\n"
     "\n"
     "Runs the mv90cfg program without a window, for scripted commissioning. The options select\n"
     "the port, baud rate, address and protocol in the main window (default: the window's own\n"
