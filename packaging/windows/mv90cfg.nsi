@@ -35,7 +35,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}, MIT L
 !define MUI_ICON "${STAGE}\mv90cfg.ico"
 !define MUI_UNICON "${STAGE}\mv90cfg.ico"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\mv90cfg.exe"
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "$(RunProgram)"
+!define MUI_FINISHPAGE_RUN_FUNCTION RunFromWorkDir
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 
@@ -53,6 +55,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}, MIT L
 
 LangString NeedsAdmin ${LANG_ENGLISH} "Installing for all users (/AllUsers) needs administrator rights: start the setup as administrator, or without /AllUsers for yourself alone."
 LangString NeedsAdmin ${LANG_RUSSIAN} "Для установки для всех пользователей (/AllUsers) нужны права администратора: запустите установку от имени администратора или без /AllUsers — только для себя."
+LangString RunProgram ${LANG_ENGLISH} "Start ${PRODUCT}"
+LangString RunProgram ${LANG_RUSSIAN} "Запустить ${PRODUCT}"
 LangString ProgramsSection ${LANG_ENGLISH} "Programs"
 LangString ProgramsSection ${LANG_RUSSIAN} "Программы"
 
@@ -83,6 +87,12 @@ Function .onInit
   ${If} $INSTDIR == ""
     StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
   ${EndIf}
+FunctionEnd
+
+; The program started from the last page starts where its shortcut does.
+Function RunFromWorkDir
+  SetOutPath "$WorkDir"
+  Exec '"$INSTDIR\mv90cfg.exe"'
 FunctionEnd
 
 Section "$(ProgramsSection)" Programs
