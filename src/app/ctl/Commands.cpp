@@ -12,7 +12,6 @@ namespace {
 const char* const kUsageHead =
     "Usage: mv90ctl [--port PORT] [--baud N] [--address N] [--protocol ft12|modbus] [--timeout S]\n"
     "               [--pcap FILE] COMMAND [ARGUMENTS]\n"
-    "       mv90ctl --help | --version\n"
     "\n"
     "Runs the mv90cfg program without a window, for scripted commissioning. The options select\n"
     "the port, baud rate, address and protocol in the main window (default: the window's own\n"
@@ -29,6 +28,7 @@ const char* const kUsageHead =
 
 const char* const kUsageTail =
     "\n"
+    "--help prints this text, --version the version and the licence.\n"
     "Message boxes go to standard error with their caption and text; the error box of a port\n"
     "that cannot be opened is followed by a line naming the cause (no such port, permission\n"
     "denied, busy) and what to do. The trace file io_debug.txt is written in the working\n"
