@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "catalog/BaudRates.h"
 #include "dialogs/NumberKeyFilter.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
@@ -19,7 +20,6 @@ using serial::Quantity;
 namespace {
 
 constexpr int SettlePauseMs = 200;
-constexpr int BaudCodeOfFirstItem = 4;  // "1200"; the items follow in the order of the codes
 
 // The rows a type shows, the suffixes of its setpoint labels and what its first pair of
 // setpoints is; the second pair (type K only) is Qmin and Qmax.
@@ -112,7 +112,7 @@ class Ft12SettingsWriter final : public SettingsWriter {
   }
   // The instrument answers at its new baud rate, so no reply is awaited.
   void BaudRate(int itemIndex) override {
-    Send(ft12::ObjectBaudCode, std::array{uint8_t(itemIndex + BaudCodeOfFirstItem)});
+    Send(ft12::ObjectBaudCode, std::array{catalog::BaudCodeOfItem(itemIndex)});
     FollowBaudRate(itemIndex);
     link_.Sleep(SettlePauseMs);
   }
@@ -150,7 +150,7 @@ class ModbusSettingsWriter final : public SettingsWriter {
     AwaitReply();
   }
   void BaudRate(int itemIndex) override {
-    SendObject(modbus::ObjectBaudCode, uint8_t(itemIndex + BaudCodeOfFirstItem));
+    SendObject(modbus::ObjectBaudCode, catalog::BaudCodeOfItem(itemIndex));
     FollowBaudRate(itemIndex);
     AwaitReply();
   }
@@ -199,7 +199,7 @@ void TFormSettings::SetUpControls() {
   SpinEditNewAddr.MaxLength = 3;
   Label2.SetCaption("Скорость обмена:");
   ComboBoxBaudRate.SetHint("Новая скорость обмена");
-  ComboBoxBaudRate.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+  ComboBoxBaudRate.SetItems(catalog::BaudItems());
   for (ui::Control* input :
        std::initializer_list<ui::Control*>{&ComboBoxSetProtocol, &SpinEditNewAddr, &ComboBoxBaudRate})
     input->SetShowHint(true);

@@ -1,7 +1,5 @@
 #include "modbus/ModbusRegisters.h"
 
-#include <algorithm>
-#include <array>
 #include <bit>
 #include <stdexcept>
 
@@ -12,8 +10,6 @@ namespace {
 using serial::Quantity;
 
 constexpr uint16_t SnapshotRegisterShift = 50;
-constexpr std::array<int, 8> BaudRates{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-constexpr uint8_t FirstBaudCode = 4;
 
 uint8_t High(uint16_t v) { return uint8_t(v >> 8); }
 uint8_t Low(uint16_t v) { return uint8_t(v & 0xFF); }
@@ -137,17 +133,6 @@ uint16_t DecodeSnapshotNumber(const uint8_t* frame, int offset) {
 void EncodeSnapshotNumber(uint8_t* frame, int offset, uint16_t number) {
   frame[offset] = Low(number);
   frame[offset + 1] = High(number);
-}
-
-std::optional<uint8_t> BaudCode(int baud) {
-  for (size_t k = 0; k < BaudRates.size(); ++k)
-    if (BaudRates[k] == baud) return uint8_t(k + FirstBaudCode);
-  return std::nullopt;
-}
-
-std::optional<int> BaudOfCode(uint8_t code) {
-  if (code < FirstBaudCode || code >= FirstBaudCode + BaudRates.size()) return std::nullopt;
-  return BaudRates[code - FirstBaudCode];
 }
 
 }  // namespace modbus

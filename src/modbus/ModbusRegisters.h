@@ -28,7 +28,7 @@ inline constexpr uint16_t RegisterKn = 102;
 
 // Objects.
 inline constexpr uint16_t ObjectAddress = 1;
-inline constexpr uint16_t ObjectBaudCode = 2;
+inline constexpr uint16_t ObjectBaudCode = 2;  // one byte, a code of catalog/BaudRates.h
 inline constexpr uint16_t ObjectProtocol = 3;
 inline constexpr uint16_t ObjectUserText = 201;
 inline constexpr int UserTextLength = 32;
@@ -67,10 +67,5 @@ Identification DecodeIdentification(const uint8_t* frame, int offset);
 // Snapshot number: unsigned 16 bits, low byte first.
 uint16_t DecodeSnapshotNumber(const uint8_t* frame, int offset);
 void EncodeSnapshotNumber(uint8_t* frame, int offset, uint16_t number);
-
-// Object 2: the baud code of a baud rate of the list 1200 .. 115200; none for another rate.
-std::optional<uint8_t> BaudCode(int baud);
-// The baud rate of a baud code; none for a code outside the list.
-std::optional<int> BaudOfCode(uint8_t code);
 
 }  // namespace modbus

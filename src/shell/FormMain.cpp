@@ -1,5 +1,6 @@
 #include "shell/FormMain.h"
 
+#include "catalog/BaudRates.h"
 #include "ft12/Ft12Poll.h"
 #include "modbus/ModbusPoll.h"
 #include "shell/IdentifyDevice.h"
@@ -43,7 +44,7 @@ void TFormMain::SetUpControls() {
   ComboBoxNumCom.Style = ui::ComboStyle::DropDownList;
   hinted(ComboBoxNumCom, "Номер СОМ-порта");
   ComboBoxBaudRate.Style = ui::ComboStyle::DropDownList;
-  ComboBoxBaudRate.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+  ComboBoxBaudRate.SetItems(catalog::BaudItems());
   ComboBoxBaudRate.SetItemIndex(4);
   hinted(ComboBoxBaudRate, "Скорость обмена");
   SpinEditAdr.MinValue = 0;
