@@ -3,6 +3,8 @@
 #include <bit>
 #include <stdexcept>
 
+#include "catalog/Instruments.h"
+
 namespace modbus {
 
 namespace {
@@ -32,78 +34,14 @@ const char* ObjectName(uint16_t object) {
 }
 
 uint16_t QuantityRegister(Quantity quantity) {
-  switch (quantity) {
-    case Quantity::F:
-      return 12;
-    case Quantity::I:
-    case Quantity::Ia:
-      return 14;
-    case Quantity::Ib:
-      return 16;
-    case Quantity::Ic:
-      return 18;
-    case Quantity::U:
-    case Quantity::Ua:
-      return 20;
-    case Quantity::Ub:
-      return 22;
-    case Quantity::Uc:
-      return 24;
-    case Quantity::Pa:
-      return 26;
-    case Quantity::Pb:
-      return 28;
-    case Quantity::Pc:
-      return 30;
-    case Quantity::P:
-      return 32;
-    case Quantity::Qa:
-      return 34;
-    case Quantity::Qb:
-      return 36;
-    case Quantity::Qc:
-      return 38;
-    case Quantity::Q:
-      return 40;
-    case Quantity::K:
-      return 42;
-    case Quantity::Kt:
-      return RegisterKt;
-    case Quantity::Kn:
-      return RegisterKn;
-    case Quantity::Fmin:
-      return 110;
-    case Quantity::Fmax:
-      return 112;
-    case Quantity::Imin:
-      return 114;
-    case Quantity::Imax:
-      return 116;
-    case Quantity::Umin:
-      return 118;
-    case Quantity::Umax:
-      return 120;
-    case Quantity::Pmin:
-      return 122;
-    case Quantity::Pmax:
-      return 124;
-    case Quantity::Qmin:
-      return 126;
-    case Quantity::Qmax:
-      return 128;
-  }
-  throw std::invalid_argument("unknown quantity");
+  if (size_t(quantity) >= catalog::Quantities.size()) throw std::invalid_argument("unknown quantity");
+  return catalog::Facts(quantity).ModbusRegister;
 }
 
 uint16_t SnapshotRegister(Quantity quantity) { return uint16_t(QuantityRegister(quantity) + SnapshotRegisterShift); }
 
 std::optional<Quantity> RegisterQuantity(uint8_t deviceType, uint16_t reg) {
-  if (deviceType == 'A' && reg == QuantityRegister(Quantity::I)) return Quantity::I;
-  if (deviceType == 'B' && reg == QuantityRegister(Quantity::U)) return Quantity::U;
-  // From F on, past I and U, which share the registers of Ia and Ua.
-  for (int q = int(Quantity::F); q <= int(Quantity::Kn); ++q)
-    if (QuantityRegister(Quantity(q)) == reg) return Quantity(q);
-  return std::nullopt;
+  return catalog::QuantityAtRegister(deviceType, reg);
 }
 
 std::optional<Quantity> SnapshotQuantity(uint8_t deviceType, uint16_t reg) {

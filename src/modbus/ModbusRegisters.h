@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "catalog/Quantities.h"
 #include "link/Panel.h"
 
 namespace modbus {
@@ -23,8 +24,8 @@ inline constexpr uint16_t RegisterIdentification = 10;
 inline constexpr uint16_t RegisterStatus = 11;
 inline constexpr uint16_t RegisterSnapshotNumber = 61;  // then the stored values
 inline constexpr uint16_t SnapshotRegisterCount = 33;
-inline constexpr uint16_t RegisterKt = 100;
-inline constexpr uint16_t RegisterKn = 102;
+inline constexpr uint16_t RegisterKt = catalog::Facts(serial::Quantity::Kt).ModbusRegister;
+inline constexpr uint16_t RegisterKn = catalog::Facts(serial::Quantity::Kn).ModbusRegister;
 
 // Objects.
 inline constexpr uint16_t ObjectAddress = 1;
