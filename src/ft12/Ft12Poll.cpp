@@ -76,21 +76,27 @@ void ShowClass2Values(const serial::MainState& state, const std::optional<Asdu>&
   }
 }
 
-// Whether step 3 ends with the object of this quantity: the frequency, a single-phase value or
-// the power factor, or at version 0 the total reactive power before it. The three phase values
-// of the three-phase ammeter and voltmeter end nothing: a fourth call ends the step.
-bool EndsMeasuredValues(const serial::MainState& state, std::optional<Quantity> quantity) {
-  if (!quantity) return false;
+// Whether step 3 ends with this call: with the last object of the list when it holds a
+// single-phase value, the frequency or a total. The three-phase ammeter and voltmeter end
+// theirs with a phase value: a fourth call ends the step.
+bool EndsMeasuredValues(bool last, std::optional<Quantity> quantity) {
+  if (!last || !quantity) return false;
   switch (*quantity) {
-    case Quantity::F:
-    case Quantity::I:
-    case Quantity::U:
-    case Quantity::K:
-      return true;
-    case Quantity::Q:
-      return state.DeviceVersion == 0;
-    default:
+    case Quantity::Ia:
+    case Quantity::Ib:
+    case Quantity::Ic:
+    case Quantity::Ua:
+    case Quantity::Ub:
+    case Quantity::Uc:
+    case Quantity::Pa:
+    case Quantity::Pb:
+    case Quantity::Pc:
+    case Quantity::Qa:
+    case Quantity::Qb:
+    case Quantity::Qc:
       return false;
+    default:
+      return true;
   }
 }
 
@@ -158,7 +164,7 @@ void PollMeasuredValue(serial::Exchange& exchange, serial::Panel& panel) {
   const bool pastEnd = index < 0 || index >= int32_t(list.size());
   const uint16_t object = pastEnd ? list.back() : list[size_t(index)];
   const auto quantity = ObjectQuantity(state.DeviceType, object);
-  if (pastEnd || EndsMeasuredValues(state, quantity)) EnterStep(state, StepParameter);
+  if (pastEnd || EndsMeasuredValues(index + 1 == int32_t(list.size()), quantity)) EnterStep(state, StepParameter);
 
   const uint8_t address = exchange.Address();
   state.TxLength = ObjectRead(state.TxBuffer, address, object);
