@@ -1,0 +1,64 @@
+#include <iostream>
+#include <stdexcept>
+
+#include "app/ctl/Commands.h"
+#include "app/ctl/commands/Acknowledgement.h"
+#include "app/ctl/commands/RunRecord.h"
+#include "dialogs/UnitCalibr.h"
+#include "platform/NumberParse.h"
+#include "shell/ModelTable.h"
+
+namespace app {
+
+namespace {
+
+int Calibrate(CtlSession& s, const CtlOptions& o) {
+  const CommandArguments a =
+      ParseCommandArguments("calibrate", o.Arguments, {"--quantity", "--value", "--report"}, {}, 0);
+  if (!a.Value("--quantity") || !a.Value("--value"))
+    throw std::invalid_argument("calibrate: needs --quantity and --value");
+  const std::string quantity = *a.Value("--quantity");
+  const std::string value = *a.Value("--value");
+  CheckTypedNumber("calibrate: --value", value);
+  const std::shared_ptr<RunRecord> record = StartRecord(s, "calibrate", a);
+  if (!Identify(s)) return ExitNoAnswer;
+  if (record) record->Model = shell::ModelLine(s.Form.State().DeviceType, s.Form.State().DeviceVersion);
+  bool shown = false;
+  bool refused = false;
+  WhenShown<dialogs::TFormCalibr>(s, [&](dialogs::TFormCalibr& f) {
+    shown = true;
+    const int item = IndexOf(f.ComboBoxParam.Items(), quantity);
+    refused = item < 0 || !TypeText(s, f.EditParam, value);
+    if (!refused) {
+      f.ComboBoxParam.UserSelect(item);
+      s.Backend.AnswerMessageBox(ui::ModalResult::Yes);
+      ClickAsUser(s, f.ButtonOK);
+      if (record)
+        record->Fields.push_back({quantity,
+                                  {},
+                                  SingleValue(platform::ParseTypedNumber(value)),
+                                  {},
+                                  {},
+                                  LastWriteAcknowledged(s.Form.State(), true)});
+    }
+    f.ButtonCansel.Click();
+  });
+  s.Form.ButtonCalibr.Click();
+  if (!shown) {
+    std::cerr << "mv90ctl: calibrate: refused: calibration needs address 0 and FT1.2\n";
+    return ExitUsage;
+  }
+  if (refused) std::cerr << "mv90ctl: calibrate: the dialog offers no such quantity or refused the value\n";
+  return refused || s.Report.ErrorShown ? ExitUsage : ExitOk;
+}
+
+}  // namespace
+
+const CtlCommand CalibrateCommand{
+    "calibrate",
+    "  calibrate --quantity Q --value V [--report FILE]\n"
+    "      The calibration dialog with the item Q of the instrument's type (I, U, F, Ia, Ib, Ic,\n"
+    "      Ua, Ub, Uc), the set value V, OK and Yes. Needs address 0 and FT1.2.\n",
+    Calibrate};
+
+}  // namespace app

@@ -1,0 +1,124 @@
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+#include "app/ctl/Commands.h"
+#include "app/ctl/NamedTexts.h"
+#include "app/ctl/log/PollLog.h"
+#include "dialogs/UnitFindApparat.h"
+#include "shell/FormMain.h"
+
+namespace app {
+
+namespace {
+
+constexpr int PollTimeoutPerPassS = 30;
+constexpr int MaxIntervalS = 86400;
+
+// The passes of a poll that count: those in which every request brought a reply.
+struct PassCount {
+  uint32_t Asked = 0;  // 0: no end of its own, only a signal or the time-out ends the poll
+  uint32_t Answered = 0;
+  uint32_t Seen = 0;              // PollPasses when last looked at
+  uint32_t EmptyAtPassStart = 0;  // UnsoundReplies then
+  std::function<void()> PassEnded;
+};
+
+// Looks at each pass as it ends (between two passes, before any request of the next) and
+// presses Stop once enough passes were answered in full.
+void CountPasses(CtlSession& s, PassCount& count) {
+  serial::MainState& state = s.Form.State();
+  s.Backend.When([&state, &count] { return state.PollPasses != count.Seen; },
+                 [&s, &state, &count] {
+                   count.PassEnded();
+                   if (state.UnsoundReplies == count.EmptyAtPassStart) ++count.Answered;
+                   count.Seen = state.PollPasses;
+                   count.EmptyAtPassStart = state.UnsoundReplies;
+                   if (count.Asked != 0 && count.Answered >= count.Asked)
+                     s.Form.SpeedButtonStop.Click();
+                   else
+                     CountPasses(s, count);
+                 });
+}
+
+// The poll's first pass starts when ExchangeRunning is set, before any request of it; the
+// identification (and the search, which takes its own bounded time) before it does not count.
+void WhenPollStarts(CtlSession& s, std::function<void()> action) {
+  serial::MainState& state = s.Form.State();
+  s.Backend.When([&state] { return state.ExchangeRunning; }, std::move(action));
+}
+
+std::string PassesText(const PassCount& count) {
+  if (count.Asked == 0) return "a signal (" + std::to_string(count.Answered) + " pass(es) answered in full so far)";
+  return std::to_string(count.Asked) + " poll pass(es) with a reply to every request (" +
+         std::to_string(count.Answered) + " so far)";
+}
+
+// --csv FILE and --interval S, the log opened before anything is sent; none without --csv.
+void OpenLog(CtlSession& s, const CommandArguments& a, std::optional<PollLog>& log) {
+  const auto interval = a.Value("--interval");
+  if (interval && !a.Value("--csv")) throw std::invalid_argument("poll: --interval needs --csv");
+  const int intervalS = interval ? ParseWholeNumber("--interval", *interval, 1, MaxIntervalS) : 0;
+  if (const auto path = a.Value("--csv")) log.emplace(s, *path, intervalS);
+}
+
+int Poll(CtlSession& s, const CtlOptions& o) {
+  const CommandArguments a =
+      ParseCommandArguments("poll", o.Arguments, {"--passes", "--csv", "--interval"}, {"--search", "--json"}, 0);
+  PassCount count;
+  count.Asked = uint32_t(a.Value("--passes") ? ParseWholeNumber("--passes", *a.Value("--passes"), 0, 1000000) : 1);
+  std::optional<PollLog> log;
+  OpenLog(s, a, log);
+  count.PassEnded = [&log] {
+    if (log) log->PassEnded();
+  };
+  WhenShown<dialogs::TFormFindApparat>(
+      s, [search = a.Has("--search")](dialogs::TFormFindApparat& f) { (search ? f.ButtonOK : f.ButtonNo).Click(); });
+  const auto waitedFor = [&count] { return PassesText(count); };
+  if (o.TimeoutS) ArmTimeout(s, *o.TimeoutS, waitedFor);
+  WhenPollStarts(s, [&s, &count, &o, &log, waitedFor] {
+    count.Seen = s.Form.State().PollPasses;
+    count.EmptyAtPassStart = s.Form.State().UnsoundReplies;
+    if (!o.TimeoutS && count.Asked != 0) ArmTimeout(s, PollTimeoutPerPassS * int(count.Asked), waitedFor);
+    if (log) log->Begin();
+    CountPasses(s, count);
+  });
+  const bool json = a.Has("--json");
+  s.PrintSoFar = [&s, json] { PrintNamedTexts(PanelTexts(s), json); };
+  s.Form.SpeedButtonStart.Click();
+  PrintNamedTexts(PanelTexts(s), json);
+  if (s.Report.ErrorShown) return ExitUsage;
+  if (s.Form.Label1.Caption() == shell::TFormMain::NotFoundText) return ExitNoAnswer;
+  if (count.Answered < count.Asked) {
+    std::cerr << "mv90ctl: poll: ended short of " << PassesText(count) << "\n";
+    return ExitNoAnswer;
+  }
+  return ExitOk;
+}
+
+}  // namespace
+
+const CtlCommand PollCommand{
+    "poll",
+    "  poll [--passes N] [--search] [--json] [--csv FILE [--interval S]]\n"
+    "      Presses Start, lets N whole poll passes run (default 1), presses Stop, then prints the\n"
+    "      model line and every visible box of the main window, one per line as NAME<TAB>TEXT\n"
+    "      (a tab, line break or other control character in a text is printed as \\t, \\n, \\xHH,\n"
+    "      a backslash as \\\\), or with --json as one JSON object of the same names and texts.\n"
+    "      A pass counts only when every request of it brought a reply. --passes 0 polls until\n"
+    "      SIGINT or SIGTERM (or --timeout) ends it. When no device answers, the search dialog\n"
+    "      is left at once unless --search is given, which runs the search over addresses 0 to\n"
+    "      255 first.\n"
+    "      --csv appends a row to FILE for every pass (at most one every S seconds with\n"
+    "      --interval), written out at once: the local time (ISO 8601, milliseconds), then one\n"
+    "      column per box the instrument shows, named by quantity and unit (Ua_V, Ia_A, P_W,\n"
+    "      Q_var, F_Hz, K, Kt, Kn, the setpoints, Status, UserText, DeviceClock), with a decimal\n"
+    "      point whatever the locale; a cell stays empty when the pass brought no valid value\n"
+    "      for it. A new or empty FILE gets the header row first; a FILE whose header names\n"
+    "      other columns (another instrument) is refused after the identification, before the\n"
+    "      poll sends anything, and is left as it was. A write error (a full disk) ends the\n"
+    "      poll with exit 2; the rows written stay whole.\n",
+    Poll};
+
+}  // namespace app
