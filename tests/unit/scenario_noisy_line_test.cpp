@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ctl/MeasurementLog.h"
+#include "app/ctl/log/MeasurementLog.h"
 #include "sim/BitErrors.h"
 #include "support/SimProgram.h"
 
