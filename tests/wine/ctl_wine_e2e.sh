@@ -86,6 +86,7 @@ trace_well_formed() {
 start_sim 12 --device K:1:1:ft12:19200
 start_sim 13 --device b:3:2:modbus:9600 --drift 0
 start_sim 14 --device A:1:9
+start_sim 15 --device K:1:1:ft12:19200 --echo --port --device K:1:1:modbus:19200 --echo
 
 echo "# FT1.2 on COM12 (a port above COM9 needs the \\\\.\\ prefix)"
 ctl ft12 --port COM12 --address 1 poll --passes 2
@@ -117,6 +118,19 @@ check "identification request traced" has_match "$work/modbus/io_debug.txt" '-->
 echo "# The same output bytes as the Linux program"
 (cd "$work/modbus" && "$ctl_linux" --port "$pty_13" --baud 9600 --address 2 --protocol modbus poll --passes 2 >linux)
 check "stdout byte for byte" cmp "$work/modbus/out" "$work/modbus/linux"
+
+echo "# Through an adapter that echoes every request (COM15), in both protocols"
+ctl echo-ft12 --port COM15 --address 1 poll --passes 2
+check "exit 0" exit_code echo-ft12 0
+check "model line" has_line "$work/echo-ft12/out" $'Label1\tВатт-варметр MV94, версия 1'
+check "the echo before the reply" has_match <(sed -n 2p "$work/echo-ft12/io_debug.txt") '^[0-9:]+<-- 68 08 08 68 43 01 A0 01 2B 01 7A 00 8B 16 68 '
+ln -sfn "$(sed -n 2p "$work/sim15")" "$WINEPREFIX/dosdevices/com16"
+links+=("$WINEPREFIX/dosdevices/com16")
+ctl echo-text --port COM16 --protocol modbus --address 1 text "эхо"
+check "Modbus 0x15 write through the echo" exit_code echo-text 0
+ctl echo-modbus --port COM16 --protocol modbus --address 1 poll --passes 2
+check "exit 0" exit_code echo-modbus 0
+check "the text written read back" has_line "$work/echo-modbus/out" $'EditUserText\tэхо                             '
 
 echo "# Search on COM14 finds the instrument at address 9"
 ctl search --port COM14 --address 3 search
