@@ -114,7 +114,7 @@ std::vector<ui::Edit*> TFormMain::ValueBoxes() {
 void TFormMain::FormCreate() {
   State().PortOpen = false;
   State().DeviceFound = false;
-  trace_.Create();
+  trace_.Create(services_.TracePath);
   const platform::PortChoice ports = services_.ListPorts();
   ComboBoxNumCom.SetItems(ports.Items);
   ComboBoxNumCom.SetItemIndex(ports.Selected);
