@@ -1,6 +1,6 @@
-#include "app/ctl/MeasurementLog.h"
+#include "app/ctl/log/MeasurementLog.h"
 
-#include "app/ctl/CsvCells.h"
+#include "app/ctl/log/CsvCells.h"
 #include "shell/ModelTable.h"
 
 namespace app {
