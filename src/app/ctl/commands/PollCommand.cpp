@@ -139,7 +139,10 @@ const CtlCommand PollCommand{
     "      for it. A new or empty FILE gets the header row first; a FILE whose header names\n"
     "      other columns (another instrument) is refused after the identification, before the\n"
     "      poll sends anything, and is left as it was. A write error (a full disk) ends the\n"
-    "      poll with exit 2; the rows written stay whole.\n",
+    "      poll with exit 2; the rows written stay whole. FILE \"-\" is standard output, which then\n"
+    "      holds the header and the rows alone: the boxes are not printed (nor when FILE is the\n"
+    "      file or pipe standard output goes to). A poll that finds no instrument, or a refused\n"
+    "      FILE, prints why on standard error and no boxes.\n",
     CheckPoll, Poll};
 
 }  // namespace app
