@@ -91,7 +91,7 @@ int RunTool(const app::CtlTool& tool, const app::CtlOptions& options) {
   }
 }
 
-// Every frame the trace records also goes to the capture file; false when it cannot be made.
+// The capture file of --pcap, made before the trace; false when it cannot be made.
 bool CreateCapture(serial::PcapFile& capture, const std::string& path) {
   try {
     capture.Create(path);
@@ -107,8 +107,8 @@ bool PortKnown(const app::CtlOptions& options) {
   if (options.Port) return true;
   const platform::PortChoice ports = platform::ListSystemPorts();
   if (ports.Selected >= 0) return true;
-  std::cerr << "mv90ctl: no port is known: --port was not given, and the window selects none (it starts with\n"
-               "the second port of its list; this machine lists "
+  std::cerr << "mv90ctl: no port is known: --port was not given, and the window selects none (it starts\n"
+               "with the second port of its list, and this machine lists "
             << ports.Items.size() << ").\nPass --port PORT; 'mv90ctl ports' lists the ports. Nothing was sent.\n";
   return false;
 }
@@ -138,8 +138,8 @@ int RunOnTheWindow(const app::CtlOptions& options) {
   shell::TFormMain form(application, {state, opener, [] { return platform::ListSystemPorts(); }, nullptr,
                                       options.Trace.value_or(serial::TraceFile::FileName)});
   if (report.ErrorShown) {
-    std::cerr << "mv90ctl: the trace cannot be written (the error above), so nothing was sent. One program at a\n"
-                 "time traces to a file: give this run its own with --trace FILE, or run it in another folder.\n";
+    std::cerr << "mv90ctl: the trace cannot be written (the error above), so nothing was sent. One program at\n"
+                 "a time writes a trace file: give this run its own with --trace FILE, or run it in another folder.\n";
     return app::ExitUsage;
   }
   if (options.Pcap) form.Trace().SetCapture(&capture);
