@@ -12,7 +12,7 @@ namespace {
 int Search(CtlSession& s, const CtlOptions& o) {
   const CommandArguments a = ParseCommandArguments("search", o.Arguments, {}, {"--json"}, 0);
   s.Form.Link().OpenPort();
-  s.Form.State().FcbState = 0;
+  s.Form.Service().ResetLink();
   WhenShown<dialogs::TFormFindApparat>(s, [&s](dialogs::TFormFindApparat& f) { ClickAsUser(s, f.ButtonOK); });
   s.App.ShowModal(std::make_unique<dialogs::TFormFindApparat>(s.Form));
   s.Form.Link().ClosePort();
