@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/IdentifyDevice.h"
+#include "shell/FormMain.h"
 
 namespace dialogs {
 

@@ -19,11 +19,11 @@ inline constexpr const char* NotFoundMessage =
     "- неправильно установлен СОМ-порт;\r\n"
     "- неправильно установлена скорость обмена.";
 
-// With the port open, the link reset and the identification request of the selected protocol
-// sent to the address box's value: true when an instrument was accepted at the address box's value or
-// by the search (DeviceFound true, port open, and after a search Start pressed again);
-// false after the not-found message, with the port closed. openSearchDialog shows the
-// search modally; it may be empty.
+// With the port open: resets the link and sends the identification request of the selected
+// protocol to the address box's value. True when an instrument was accepted there or by the
+// search (DeviceFound true, port open, and after a search Start pressed again); false after
+// the not-found message, with the port closed. openSearchDialog shows the search modally; it
+// may be empty.
 bool IdentifyDevice(serial::Exchange& exchange, ui::SpeedButton& speedButtonStart,
                     const std::function<void()>& openSearchDialog);
 
