@@ -29,6 +29,10 @@ CtlOptions ParseCtlOptions(const std::vector<std::string>& args) {
       o.Help = true;
       continue;
     }
+    if (a == "--version" && o.Command.empty()) {
+      o.Version = true;
+      continue;
+    }
     if (!o.Command.empty()) {
       o.Arguments.push_back(a);
       continue;
@@ -58,7 +62,7 @@ CtlOptions ParseCtlOptions(const std::vector<std::string>& args) {
       o.Command = a;
     }
   }
-  if (!o.Help && o.Command.empty()) throw std::invalid_argument("no command given");
+  if (!o.Help && !o.Version && o.Command.empty()) throw std::invalid_argument("no command given");
   return o;
 }
 
