@@ -14,6 +14,8 @@ namespace ft12 {
 // the pending messages, run the step of PollStep. Ends with StopExchange, or returns with the
 // port open when StartPending is found set after the messages.
 void Ft12PollCycle(serial::Exchange& exchange, serial::Panel& panel);
+// The cycle from its link start, as every run of the poll begins.
+void Ft12PollFromLinkStart(serial::Exchange& exchange, serial::Panel& panel);
 
 // Step 0: ResetLink and LinkStatusRequest without frame count, then Class1Request with FCB 1.
 void PollLinkStart(serial::Exchange& exchange);
