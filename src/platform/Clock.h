@@ -34,8 +34,6 @@ class Clock {
   virtual int64_t UtcUs() const = 0;
   // Blocks the calling thread until NowUs() >= deadlineUs.
   virtual void SleepUntilUs(int64_t deadlineUs) = 0;
-  // True when waiting moves time without the thread sleeping.
-  virtual bool IsVirtual() const = 0;
 
   int64_t NowMs() const { return NowUs() / 1000; }
   void SleepMs(int64_t ms) { SleepUntilUs(NowUs() + ms * 1000); }
@@ -54,7 +52,6 @@ class RealClock final : public Clock {
   LocalTime Local() const override;
   int64_t UtcUs() const override;
   void SleepUntilUs(int64_t deadlineUs) override;
-  bool IsVirtual() const override { return false; }
 };
 
 }  // namespace platform

@@ -18,7 +18,6 @@ class VirtualClock final : public Clock {
   // The start's local time taken as UTC, moved on with the clock.
   int64_t UtcUs() const override { return startWallMs_ * 1000 + nowUs_; }
   void SleepUntilUs(int64_t deadlineUs) override;
-  bool IsVirtual() const override { return true; }
   void AdvanceUs(int64_t us) { SleepUntilUs(nowUs_ + us); }
 
  private:

@@ -53,7 +53,6 @@ class FormWindow final : public ControlObserver {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Build(Control& parent, HWND container);
-  void SyncAligned(const Control& parent);
   void FocusActiveControl();
   // The control whose window has the keyboard focus, if it is in this form.
   Control* FocusedControl() const;
