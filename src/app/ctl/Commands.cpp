@@ -28,6 +28,7 @@ const char* const kUsageHead =
 
 const char* const kUsageTail =
     "\n"
+    "--help prints this text, --version the version and the licence.\n"
     "Message boxes go to standard error with their caption and text; the error box of a port\n"
     "that cannot be opened is followed by a line naming the cause (no such port, permission\n"
     "denied, busy) and what to do. The trace file io_debug.txt is written in the working\n"

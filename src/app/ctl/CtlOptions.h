@@ -18,6 +18,7 @@ struct CtlOptions {
   std::string Command;
   std::vector<std::string> Arguments;  // what follows the command
   bool Help = false;
+  bool Version = false;  // --version: the version and licence, nothing else
 };
 
 // Throws std::invalid_argument with a message for the user when the line is wrong.

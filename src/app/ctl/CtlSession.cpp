@@ -10,8 +10,6 @@
 
 namespace app {
 
-const std::vector<std::string> kBauds{"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
-
 int IndexOf(const std::vector<std::string>& items, const std::string& item) {
   for (size_t i = 0; i < items.size(); ++i)
     if (items[i] == item) return int(i);

@@ -42,9 +42,6 @@ inline constexpr int ExitNoAnswer = 1;
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitSignalBase = 128;
 
-// The baud rates of the window's list, in its order.
-extern const std::vector<std::string> kBauds;
-
 int IndexOf(const std::vector<std::string>& items, const std::string& item);
 
 // A click as the user's would be: an error leaving the handler is shown in the error box.

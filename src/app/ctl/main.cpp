@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/VersionText.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/CtlOptions.h"
 #include "app/ctl/PortOpenCause.h"
@@ -149,6 +150,10 @@ int main(int argc, char** argv) {
   }
   if (options.Help) {
     std::cout << app::CtlUsage();
+    return app::ExitOk;
+  }
+  if (options.Version) {
+    std::cout << app::VersionText("mv90ctl");
     return app::ExitOk;
   }
   if (const app::CtlTool* tool = app::FindTool(options.Command)) return RunTool(*tool, options);

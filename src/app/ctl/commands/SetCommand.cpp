@@ -5,6 +5,7 @@
 #include "app/ctl/commands/PollPass.h"
 #include "app/ctl/commands/RunRecord.h"
 #include "app/ctl/commands/VerifiedWrite.h"
+#include "catalog/BaudRates.h"
 #include "dialogs/UnitSettings.h"
 #include "platform/NumberParse.h"
 #include "shell/ModelTable.h"
@@ -52,8 +53,10 @@ SettingsRequest CheckSettings(const CommandArguments& a) {
   }
   if (auto n = a.Value("--new-address")) r.Address = ParseWholeNumber("set: --new-address", *n, 0, 255);
   if (auto b = a.Value("--new-baud")) {
-    r.Baud = IndexOf(kBauds, *b);
-    if (*r.Baud < 0) throw std::invalid_argument("set: --new-baud must be one of 1200 ... 115200, not " + *b);
+    r.Baud = catalog::BaudItemIndex(*b);
+    if (!r.Baud)
+      throw std::invalid_argument("set: --new-baud must be one of " + std::to_string(catalog::SlowestBaud) + " ... " +
+                                  std::to_string(catalog::FastestBaud) + ", not " + *b);
   }
   for (const NumberField& field : kNumberFields) {
     if (auto v = a.Value(field.Option)) {
@@ -91,7 +94,7 @@ LinkSettings LinkSettingsOf(shell::TFormMain& form) {
 
 RecordValue ProtocolValue(int index) { return StringValue(index == 0 ? "FT1.2" : "MODBUS"); }
 RecordValue AddressValue(int address) { return NumberValue(address); }
-RecordValue BaudValue(int index) { return NumberValue(std::stoi(kBauds[size_t(index)])); }
+RecordValue BaudValue(int index) { return NumberValue(*catalog::BaudOfItem(index)); }
 
 // What the poll passes read before the writes, at the old settings, and after them, at the
 // settings the main window followed to.

@@ -7,17 +7,14 @@
 #include "app/ctl/Json.h"
 #include "app/ctl/discover/DiscoverReport.h"
 #include "app/ctl/discover/DiscoverSweep.h"
+#include "catalog/BaudRates.h"
 #include "platform/Terminal.h"
 
 namespace app {
 
 namespace {
 
-std::vector<int> AllBauds() {
-  std::vector<int> bauds;
-  for (const std::string& baud : kBauds) bauds.push_back(std::stoi(baud));
-  return bauds;
-}
+std::vector<int> AllBauds() { return {catalog::BaudRates.begin(), catalog::BaudRates.end()}; }
 
 std::vector<LineSetting> SettingsToTry(CtlSession& s, const CommandArguments& a) {
   const auto bauds = a.Value("--bauds");

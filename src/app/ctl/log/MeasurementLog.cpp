@@ -1,7 +1,7 @@
 #include "app/ctl/log/MeasurementLog.h"
 
 #include "app/ctl/log/CsvCells.h"
-#include "shell/ModelTable.h"
+#include "catalog/Instruments.h"
 
 namespace app {
 
@@ -10,17 +10,15 @@ using shell::Box;
 
 namespace {
 
-// In the order of serial::Quantity: the symbol, then the unit after an underscore.
-constexpr const char* kQuantityNames[] = {
-    "I_A",    "U_V",    "F_Hz",   "Ia_A",   "Ib_A",   "Ic_A",   "Ua_V",     "Ub_V",     "Uc_V",    "Pa_W",
-    "Pb_W",   "Pc_W",   "P_W",    "Qa_var", "Qb_var", "Qc_var", "Q_var",    "K",        "Fmin_Hz", "Fmax_Hz",
-    "Imin_A", "Imax_A", "Umin_V", "Umax_V", "Pmin_W", "Pmax_W", "Qmin_var", "Qmax_var", "Kt",      "Kn",
-};
-static_assert(std::size(kQuantityNames) == size_t(Quantity::Kn) + 1);
+// The symbol, then the unit after an underscore when there is one.
+std::string QuantityColumn(Quantity quantity) {
+  const catalog::QuantityFacts& facts = catalog::Facts(quantity);
+  return *facts.LogUnit ? std::string(facts.Symbol) + "_" + facts.LogUnit : facts.Symbol;
+}
 
 std::optional<Quantity> QuantityIn(uint8_t type, Box box) {
-  for (int q = 0; q <= int(Quantity::Kn); ++q)
-    if (shell::QuantityBox(type, Quantity(q)) == box) return Quantity(q);
+  for (size_t q = 0; q < catalog::Quantities.size(); ++q)
+    if (catalog::QuantityBox(type, Quantity(q)) == box) return Quantity(q);
   return std::nullopt;
 }
 
@@ -39,18 +37,18 @@ std::optional<std::string> ColumnName(uint8_t type, Box box) {
   }
   const auto quantity = QuantityIn(type, box);
   if (!quantity) return std::nullopt;
-  return kQuantityNames[size_t(*quantity)];
+  return QuantityColumn(*quantity);
 }
 
 }  // namespace
 
 std::vector<LogColumn> LogColumns(uint8_t type, uint8_t version, bool deviceClock) {
-  const shell::ModelEntry* model = shell::FindModel(type);
+  const catalog::InstrumentType* model = catalog::FindType(type);
   std::vector<LogColumn> columns;
   if (!model) return columns;
   for (int b = 0; b < shell::BoxCount; ++b) {
     const Box box = Box(b);
-    if ((box == Box::Date && !deviceClock) || !shell::BoxShown(*model, version, box)) continue;
+    if ((box == Box::Date && !deviceClock) || !catalog::BoxShown(*model, version, box)) continue;
     if (auto name = ColumnName(type, box)) columns.push_back({box, std::move(*name)});
   }
   return columns;
