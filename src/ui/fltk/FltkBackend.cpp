@@ -52,7 +52,7 @@ void FltkBackend::HideForm(Form& form) {
   if (fltk::FormWindow* window = WindowOf(&form)) window->hide();
 }
 
-// The controls of the form are gone by now: the window lets go of them, is hidden at once and
+// The controls of the form are gone by now: the window leaves them alone, is hidden at once and
 // is deleted when FLTK next processes events, so that no callback still on the stack loses its
 // widget.
 void FltkBackend::FormDestroyed(Form& form) {

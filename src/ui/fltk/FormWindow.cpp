@@ -27,12 +27,9 @@ FormWindow::FormWindow(Form& form, const platform::Clock* clock)
   form_.SetObserver(this);
 }
 
-FormWindow::~FormWindow() { Detach(); }
-
-void FormWindow::Detach() {
-  if (detached_) return;
-  detached_ = true;
-  for (const auto& view : views_) view->Detach();
+FormWindow::~FormWindow() {
+  if (!detached_)
+    for (const auto& view : views_) view->Release();
 }
 
 void FormWindow::BuildViews() { Build(form_, *this); }

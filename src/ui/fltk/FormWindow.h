@@ -34,8 +34,8 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   void FocusActiveControl();
 
   void ControlChanged(Control& control) override;
-  // The model's form is going away: no control leads to a view any more.
-  void Detach();
+  // The model's form is going away, its controls already gone: the views leave them alone.
+  void Detach() { detached_ = true; }
   void resize(int x, int y, int w, int h) override;
   void flush() override;
   // When the changes held back, or damage a flush would hold back now, are due to be drawn

@@ -74,6 +74,8 @@ FormWindow::FormWindow(Form& form, HWND owner) : form_(form) {
 }
 
 FormWindow::~FormWindow() {
+  if (!detached_)
+    for (const auto& view : views_) view->Release();
   Detach();
   RemovePropW(window_, FormProperty);
   DestroyWindow(window_);

@@ -46,7 +46,8 @@ class FormWindow final : public ControlObserver {
   bool PreviewKey(const MSG& message);
   // Tells the model when the focus has moved to another control of this form.
   void NoteFocus(bool byMouse);
-  // The model's form is going away: no window reports to it any more.
+  // The model's form is going away, its controls already gone: no window reports to it any
+  // more, and the views leave the controls alone.
   void Detach();
 
  private:
