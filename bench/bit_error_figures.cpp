@@ -1,6 +1,6 @@
 // Wrong cells per thousand rows of the measurement log over a line with bit errors. The whole
 // program, headless on the virtual clock, polls an FT1.2 watt-varmeter MV94 whose values
-// stand still; every bit of every reply flips at a given rate (sim::BitErrorTransmitter),
+// stand still; every bit of every reply flips at a given rate (platform::BitErrorTransmitter),
 // with the port checking the parity of what it receives and, as before it did, without. A
 // row is a completed poll pass; a cell is a value the poll showed (a pass that loses a reply
 // goes through some steps again, so it may show a value twice), wrong when it is not the
@@ -17,10 +17,11 @@
 #include "link/Panel.h"
 #include "platform/Clock.h"
 #include "platform/PortList.h"
-#include "platform/SimulatedLine.h"
 #include "shell/FormMain.h"
-#include "sim/BitErrors.h"
 #include "sim/Line.h"
+#include "tests/doubles/BitErrors.h"
+#include "tests/doubles/SimulatedLine.h"
+#include "tests/doubles/VirtualClock.h"
 #include "ui/Application.h"
 #include "ui/headless/HeadlessBackend.h"
 
@@ -78,7 +79,7 @@ Figure Measure(double bitErrorRate, bool checked, uint32_t rows) {
   opener.Add("COM1", com1);
   sim::Line line{clock};
   line.AttachTo(com1);
-  sim::BitErrorTransmitter noise{com1, bitErrorRate, 20170704};
+  platform::BitErrorTransmitter noise{com1, bitErrorRate, 20170704};
   noise.On = false;
   line.SetTransmitter(&noise);
   sim::Instrument& in = line.Add({.Type = 'K', .Version = 1, .Address = 1, .DriftFraction = 0});

@@ -3,8 +3,8 @@
 // another, as 43 -> 03 with A2 -> E2), each of the two bytes arriving with a parity error.
 #pragma once
 
-#include "platform/SimulatedLine.h"
 #include "sim/Transmitter.h"
+#include "tests/doubles/SimulatedLine.h"
 
 namespace swarm {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/ctl/log/MeasurementLog.h"
-#include "sim/BitErrors.h"
 #include "support/SimProgram.h"
+#include "tests/doubles/BitErrors.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ class BitErrorLine : public WatchedPanel, public testing::WithParamInterface<Bit
  protected:
   BitErrorLine() { line.SetTransmitter(&noise); }
 
-  sim::BitErrorTransmitter noise{com2, GetParam().BitErrorRate, 20170704};
+  platform::BitErrorTransmitter noise{com2, GetParam().BitErrorRate, 20170704};
 };
 
 TEST_P(BitErrorLine, NoWrongValueReachesThePanelOrTheLog) {

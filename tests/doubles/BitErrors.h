@@ -9,14 +9,14 @@
 #include <random>
 #include <vector>
 
-#include "platform/SimulatedLine.h"
 #include "sim/Transmitter.h"
+#include "tests/doubles/SimulatedLine.h"
 
-namespace sim {
+namespace platform {
 
-class BitErrorTransmitter final : public Transmitter {
+class BitErrorTransmitter final : public sim::Transmitter {
  public:
-  BitErrorTransmitter(platform::SimulatedLine& wire, double bitErrorRate, uint64_t seed);
+  BitErrorTransmitter(SimulatedLine& wire, double bitErrorRate, uint64_t seed);
   int64_t Transmit(const std::vector<uint8_t>& bytes, int64_t startUs) override;
 
   bool On = true;
@@ -25,9 +25,9 @@ class BitErrorTransmitter final : public Transmitter {
   long ParityErrors = 0;       // characters that arrive with a parity error
 
  private:
-  platform::SimulatedLine& wire_;
+  SimulatedLine& wire_;
   std::bernoulli_distribution flip_;
   std::mt19937_64 random_;
 };
 
-}  // namespace sim
+}  // namespace platform

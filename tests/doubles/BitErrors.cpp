@@ -1,13 +1,13 @@
-#include "sim/BitErrors.h"
+#include "tests/doubles/BitErrors.h"
 
-namespace sim {
+namespace platform {
 
-BitErrorTransmitter::BitErrorTransmitter(platform::SimulatedLine& wire, double bitErrorRate, uint64_t seed)
+BitErrorTransmitter::BitErrorTransmitter(SimulatedLine& wire, double bitErrorRate, uint64_t seed)
     : wire_(wire), flip_(bitErrorRate), random_(seed) {}
 
 int64_t BitErrorTransmitter::Transmit(const std::vector<uint8_t>& bytes, int64_t startUs) {
   if (!On) return wire_.Transmit(bytes, startUs);
-  const bool parity = wire_.Settings().Parity == platform::Parity::Even;
+  const bool parity = wire_.Settings().Parity == Parity::Even;
   std::vector<uint8_t> received = bytes;
   std::vector<bool> badParity(bytes.size());
   for (size_t i = 0; i < received.size(); ++i) {
@@ -26,4 +26,4 @@ int64_t BitErrorTransmitter::Transmit(const std::vector<uint8_t>& bytes, int64_t
   return wire_.Transmit(received, startUs, badParity);
 }
 
-}  // namespace sim
+}  // namespace platform

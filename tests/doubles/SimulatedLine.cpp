@@ -1,4 +1,4 @@
-#include "platform/SimulatedLine.h"
+#include "tests/doubles/SimulatedLine.h"
 
 #include <algorithm>
 
@@ -33,6 +33,10 @@ class SimulatedPort final : public SerialPort {
 }  // namespace
 
 int64_t SimulatedLine::ByteUs() const { return (11 * int64_t{1000000} + settings_.Baud / 2) / settings_.Baud; }
+
+int64_t SimulatedLine::Transmit(const std::vector<uint8_t>& bytes, int64_t startUs) {
+  return Transmit(bytes, startUs, {});
+}
 
 int64_t SimulatedLine::Transmit(const std::vector<uint8_t>& bytes, int64_t startUs,
                                 const std::vector<bool>& badParity) {
