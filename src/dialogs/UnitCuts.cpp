@@ -208,11 +208,16 @@ void TFormCuts::ShowSnapshot(const Snapshot& snapshot) {
   for (ui::Edit* box : ValueBoxes())
     box->SetVisible(
         std::any_of(items.begin(), items.end(), [&](const SnapshotItem& i) { return &(this->*i.Box) == box; }));
+  shown_.clear();
   for (const SnapshotItem& item : items) {
     const auto stored = snapshot.Values.find(item.Shown);
-    (this->*item.Box)
-        .SetText(stored == snapshot.Values.end() ? ""
-                                                 : shell::QuantityText(item.Shown, stored->second, decimalSeparator_));
+    ui::Edit& box = this->*item.Box;
+    if (stored == snapshot.Values.end()) {
+      box.SetText("");
+      continue;
+    }
+    box.SetText(shell::QuantityText(item.Shown, stored->second, decimalSeparator_));
+    shown_.push_back({&box, item.Shown, stored->second});
   }
 }
 

@@ -1,6 +1,7 @@
 #include "app/ctl/MeasurementLog.h"
 
 #include "app/ctl/CsvCells.h"
+#include "app/ctl/QuantityNames.h"
 #include "shell/ModelTable.h"
 
 namespace app {
@@ -9,14 +10,6 @@ using serial::Quantity;
 using shell::Box;
 
 namespace {
-
-// In the order of serial::Quantity: the symbol, then the unit after an underscore.
-constexpr const char* kQuantityNames[] = {
-    "I_A",    "U_V",    "F_Hz",   "Ia_A",   "Ib_A",   "Ic_A",   "Ua_V",     "Ub_V",     "Uc_V",    "Pa_W",
-    "Pb_W",   "Pc_W",   "P_W",    "Qa_var", "Qb_var", "Qc_var", "Q_var",    "K",        "Fmin_Hz", "Fmax_Hz",
-    "Imin_A", "Imax_A", "Umin_V", "Umax_V", "Pmin_W", "Pmax_W", "Qmin_var", "Qmax_var", "Kt",      "Kn",
-};
-static_assert(std::size(kQuantityNames) == size_t(Quantity::Kn) + 1);
 
 std::optional<Quantity> QuantityIn(uint8_t type, Box box) {
   for (int q = 0; q <= int(Quantity::Kn); ++q)
@@ -39,7 +32,22 @@ std::optional<std::string> ColumnName(uint8_t type, Box box) {
   }
   const auto quantity = QuantityIn(type, box);
   if (!quantity) return std::nullopt;
-  return kQuantityNames[size_t(*quantity)];
+  return SymbolWithUnit(*quantity);
+}
+
+std::string LogCell(Box box, const PassValues& values) {
+  switch (box) {
+    case Box::Status:
+      return values.Status ? CsvStatus(*values.Status) : "";
+    case Box::UserText:
+      return values.UserText ? CsvText(*values.UserText) : "";
+    case Box::Date:
+      return values.DeviceClock ? CsvDeviceClock(*values.DeviceClock) : "";
+    default: {
+      const auto& quantity = values.Quantities[size_t(box)];
+      return quantity ? CsvNumber(quantity->Value) : "";
+    }
+  }
 }
 
 }  // namespace
@@ -62,23 +70,9 @@ std::string LogHeader(const std::vector<LogColumn>& columns) {
   return CsvRow(names);
 }
 
-void PassRecord::ShowQuantity(Quantity quantity, float value) {
-  if (const auto box = shell::QuantityBox(state_.DeviceType, quantity)) cells_[size_t(*box)] = CsvNumber(value);
-}
-
-void PassRecord::ShowStatus(uint16_t value) { cells_[size_t(Box::Status)] = CsvStatus(value); }
-
-void PassRecord::ShowUserText(const std::array<uint8_t, 32>& oemBytes) {
-  cells_[size_t(Box::UserText)] = CsvText(shell::UserTextUtf8(oemBytes));
-}
-
-void PassRecord::ShowDeviceClock(const std::array<uint8_t, 7>& time) {
-  cells_[size_t(Box::Date)] = CsvDeviceClock(time);
-}
-
-std::string PassRecord::Row(const std::vector<LogColumn>& columns, const platform::LocalTime& time) const {
+std::string LogRow(const std::vector<LogColumn>& columns, const platform::LocalTime& time, const PassValues& values) {
   std::vector<std::string> cells{CsvLocalTime(time)};
-  for (const LogColumn& column : columns) cells.push_back(cells_[size_t(column.Box)]);
+  for (const LogColumn& column : columns) cells.push_back(LogCell(column.Box, values));
   return CsvRow(cells);
 }
 

@@ -1,10 +1,12 @@
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
 #include "app/ctl/NamedTexts.h"
+#include "app/ctl/PassRecord.h"
 #include "app/ctl/PollLog.h"
 #include "dialogs/UnitFindApparat.h"
 #include "shell/FormMain.h"
@@ -63,6 +65,18 @@ void OpenLog(CtlSession& s, const CommandArguments& a, std::optional<PollLog>& l
   if (const auto path = a.Value("--csv")) log.emplace(s, *path, intervalS);
 }
 
+// The values of the last pass that ended; before the first has ended, what it brought so far.
+struct PassesRead {
+  explicit PassesRead(const serial::MainState& state) : Current(state) {}
+  PassRecord Current;
+  std::optional<PassValues> LastEnded;
+  const PassValues& Latest() const { return LastEnded ? *LastEnded : Current.Values(); }
+};
+
+void PrintPoll(CtlSession& s, bool json, const PassesRead& read) {
+  PrintNamedTexts(PanelTexts(s), json, PanelNumbers(s, read.Latest()));
+}
+
 int Poll(CtlSession& s, const CtlOptions& o) {
   const CommandArguments a =
       ParseCommandArguments("poll", o.Arguments, {"--passes", "--csv", "--interval"}, {"--search", "--json"}, 0);
@@ -70,24 +84,30 @@ int Poll(CtlSession& s, const CtlOptions& o) {
   count.Asked = uint32_t(a.Value("--passes") ? ParseWholeNumber("--passes", *a.Value("--passes"), 0, 1000000) : 1);
   std::optional<PollLog> log;
   OpenLog(s, a, log);
-  count.PassEnded = [&log] {
-    if (log) log->PassEnded();
+  // Shared with PrintSoFar, which runs after this command has ended unfinished.
+  const auto read = std::make_shared<PassesRead>(s.Form.State());
+  std::optional<PanelListening> listening;
+  count.PassEnded = [&log, read] {
+    if (log) log->PassEnded(read->Current.Values());
+    read->LastEnded = read->Current.Values();
+    read->Current.Clear();
   };
   WhenShown<dialogs::TFormFindApparat>(
       s, [search = a.Has("--search")](dialogs::TFormFindApparat& f) { (search ? f.ButtonOK : f.ButtonNo).Click(); });
   const auto waitedFor = [&count] { return PassesText(count); };
   if (o.TimeoutS) ArmTimeout(s, *o.TimeoutS, waitedFor);
-  WhenPollStarts(s, [&s, &count, &o, &log, waitedFor] {
+  WhenPollStarts(s, [&s, &count, &o, &log, read, &listening, waitedFor] {
     count.Seen = s.Form.State().PollPasses;
     count.EmptyAtPassStart = s.Form.State().UnsoundReplies;
     if (!o.TimeoutS && count.Asked != 0) ArmTimeout(s, PollTimeoutPerPassS * int(count.Asked), waitedFor);
     if (log) log->Begin();
+    listening.emplace(s.Form.Panel(), read->Current);
     CountPasses(s, count);
   });
   const bool json = a.Has("--json");
-  s.PrintSoFar = [&s, json] { PrintNamedTexts(PanelTexts(s), json); };
+  s.PrintSoFar = [&s, json, read] { PrintPoll(s, json, *read); };
   s.Form.SpeedButtonStart.Click();
-  PrintNamedTexts(PanelTexts(s), json);
+  PrintPoll(s, json, *read);
   if (s.Report.ErrorShown) return ExitUsage;
   if (s.Form.Label1.Caption() == shell::TFormMain::NotFoundText) return ExitNoAnswer;
   if (count.Answered < count.Asked) {
@@ -105,7 +125,11 @@ const CtlCommand PollCommand{
     "      Presses Start, lets N whole poll passes run (default 1), presses Stop, then prints the\n"
     "      model line and every visible box of the main window, one per line as NAME<TAB>TEXT\n"
     "      (a tab, line break or other control character in a text is printed as \\t, \\n, \\xHH,\n"
-    "      a backslash as \\\\), or with --json as one JSON object of the same names and texts.\n"
+    "      a backslash as \\\\), or with --json as one JSON object of the same names and texts\n"
+    "      followed by \"values\": for each box the last pass filled with a valid value, its\n"
+    "      quantity, the value as a number and the unit ({\"quantity\":\"Ua\",\"value\":230.5,\n"
+    "      \"unit\":\"V\"}; the status register as {\"quantity\":\"Status\",\"value\":165,\n"
+    "      \"unit\":\"\"}); the pass is the last that ended, or the first as far as it came.\n"
     "      A pass counts only when every request of it brought a reply. --passes 0 polls until\n"
     "      SIGINT or SIGTERM (or --timeout) ends it. When no device answers, the search dialog\n"
     "      is left at once unless --search is given, which runs the search over addresses 0 to\n"
