@@ -6,16 +6,9 @@
 
 namespace app {
 
-using serial::Quantity;
 using shell::Box;
 
 namespace {
-
-std::optional<Quantity> QuantityIn(uint8_t type, Box box) {
-  for (int q = 0; q <= int(Quantity::Kn); ++q)
-    if (shell::QuantityBox(type, Quantity(q)) == box) return Quantity(q);
-  return std::nullopt;
-}
 
 std::optional<std::string> ColumnName(uint8_t type, Box box) {
   switch (box) {
@@ -30,7 +23,7 @@ std::optional<std::string> ColumnName(uint8_t type, Box box) {
     default:
       break;
   }
-  const auto quantity = QuantityIn(type, box);
+  const auto quantity = BoxQuantity(type, box);
   if (!quantity) return std::nullopt;
   return SymbolWithUnit(*quantity);
 }

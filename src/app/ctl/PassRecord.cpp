@@ -25,6 +25,22 @@ void PassRecord::ShowUserText(const std::array<uint8_t, 32>& oemBytes) {
 
 void PassRecord::ShowDeviceClock(const std::array<uint8_t, 7>& time) { values_.DeviceClock = time; }
 
+std::optional<serial::Quantity> BoxQuantity(uint8_t type, shell::Box box) {
+  for (int q = 0; q <= int(serial::Quantity::Kn); ++q)
+    if (shell::QuantityBox(type, serial::Quantity(q)) == box) return serial::Quantity(q);
+  return std::nullopt;
+}
+
+std::vector<serial::Quantity> ShownQuantities(uint8_t type, uint8_t version) {
+  std::vector<serial::Quantity> quantities;
+  const shell::ModelEntry* model = shell::FindModel(type);
+  if (!model) return quantities;
+  for (int b = 0; b < shell::BoxCount; ++b)
+    if (const auto q = BoxQuantity(type, shell::Box(b)); q && shell::BoxShown(*model, version, shell::Box(b)))
+      quantities.push_back(*q);
+  return quantities;
+}
+
 std::vector<QuantityRecord> PassQuantities(const PassValues& values, uint8_t type, uint8_t version) {
   std::vector<QuantityRecord> records;
   const shell::ModelEntry* model = shell::FindModel(type);

@@ -72,6 +72,12 @@ struct QuantityRecord {
   std::string Unit;  // empty for none
 };
 
+// The quantity the box shows for the type; none for a box of no quantity or that the type
+// does not use.
+std::optional<serial::Quantity> BoxQuantity(uint8_t type, shell::Box box);
+// The quantities the panel shows for the type and version, in the order of the boxes.
+std::vector<serial::Quantity> ShownQuantities(uint8_t type, uint8_t version);
+
 // The quantities the pass brought that the panel shows for the type and version, in the
 // order of the boxes.
 std::vector<QuantityRecord> PassQuantities(const PassValues& values, uint8_t type, uint8_t version);
