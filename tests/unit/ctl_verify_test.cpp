@@ -9,10 +9,10 @@
 #include <limits>
 #include <sstream>
 
-#include "app/ctl/Acknowledgement.h"
 #include "app/ctl/Commands.h"
-#include "app/ctl/RunRecord.h"
-#include "app/ctl/VerifiedWrite.h"
+#include "app/ctl/commands/Acknowledgement.h"
+#include "app/ctl/commands/RunRecord.h"
+#include "app/ctl/commands/VerifiedWrite.h"
 #include "modbus/ModbusCrc.h"
 #include "platform/NumberParse.h"
 #include "support/SimProgram.h"

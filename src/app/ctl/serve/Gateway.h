@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/ctl/CtlSession.h"
-#include "app/ctl/PollPass.h"
+#include "app/ctl/commands/PollPass.h"
 #include "app/ctl/serve/Broker.h"
 #include "app/ctl/serve/ServeOptions.h"
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/ctl/CtlOptions.h"
-#include "app/ctl/DiscoverPlan.h"
+#include "app/ctl/discover/DiscoverPlan.h"
 
 namespace app {
 

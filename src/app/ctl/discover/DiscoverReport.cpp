@@ -1,4 +1,4 @@
-#include "app/ctl/DiscoverReport.h"
+#include "app/ctl/discover/DiscoverReport.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/ctl/PollLog.h"
+#include "app/ctl/log/PollLog.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/ctl/TraceDecoder.h"
+#include "app/ctl/decode/TraceDecoder.h"
 
 #include "modbus/ModbusCrc.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/ctl/Commands.h"
-#include "app/ctl/DiscoverReport.h"
-#include "app/ctl/DiscoverSweep.h"
 #include "app/ctl/Json.h"
+#include "app/ctl/discover/DiscoverReport.h"
+#include "app/ctl/discover/DiscoverSweep.h"
 #include "platform/Terminal.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/ctl/FrameText.h"
+#include "app/ctl/decode/FrameText.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "app/ctl/CsvCells.h"
+#include "app/ctl/log/CsvCells.h"
 
 #include <charconv>
 #include <cstdio>

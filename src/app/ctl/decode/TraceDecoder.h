@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ctl/FrameText.h"
+#include "app/ctl/decode/FrameText.h"
 #include "link/TraceLine.h"
 
 namespace app {

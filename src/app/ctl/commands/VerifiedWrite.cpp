@@ -1,4 +1,4 @@
-#include "app/ctl/VerifiedWrite.h"
+#include "app/ctl/commands/VerifiedWrite.h"
 
 #include <bit>
 #include <charconv>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/ctl/DiscoverSweep.h"
+#include "app/ctl/discover/DiscoverSweep.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/ctl/PortsTool.h"
+#include "app/ctl/commands/PortsTool.h"
 
 #include <iostream>
 

@@ -7,7 +7,7 @@
 #include "app/ctl/Commands.h"
 #include "app/ctl/NamedTexts.h"
 #include "app/ctl/PassRecord.h"
-#include "app/ctl/PollLog.h"
+#include "app/ctl/log/PollLog.h"
 #include "dialogs/UnitFindApparat.h"
 #include "shell/FormMain.h"
 

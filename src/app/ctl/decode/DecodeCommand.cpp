@@ -7,7 +7,7 @@
 
 #include "app/ctl/Commands.h"
 #include "app/ctl/CtlSession.h"
-#include "app/ctl/TraceDecoder.h"
+#include "app/ctl/decode/TraceDecoder.h"
 #include "link/TraceFile.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/ctl/FrameText.h"
+#include "app/ctl/decode/FrameText.h"
 #include "ft12/Ft12FrameCodec.h"
 #include "ft12/Ft12Messages.h"
 #include "ft12/Ft12Objects.h"

@@ -2,7 +2,7 @@
 // panel's units, exception codes, and the verdicts on length and CRC.
 #include <string>
 
-#include "app/ctl/FrameText.h"
+#include "app/ctl/decode/FrameText.h"
 #include "modbus/ModbusRegisters.h"
 #include "shell/MeasurementPanel.h"
 #include "shell/ModelTable.h"

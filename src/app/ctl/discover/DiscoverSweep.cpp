@@ -1,4 +1,4 @@
-#include "app/ctl/DiscoverSweep.h"
+#include "app/ctl/discover/DiscoverSweep.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/ctl/DiscoverPlan.h"
+#include "app/ctl/discover/DiscoverPlan.h"
 #include "shell/FormMain.h"
 
 namespace app {

@@ -1,7 +1,7 @@
-#include "app/ctl/MeasurementLog.h"
+#include "app/ctl/log/MeasurementLog.h"
 
-#include "app/ctl/CsvCells.h"
 #include "app/ctl/QuantityNames.h"
+#include "app/ctl/log/CsvCells.h"
 #include "shell/ModelTable.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/ctl/RunRecord.h"
+#include "app/ctl/commands/RunRecord.h"
 
 #include <cerrno>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "app/ctl/Json.h"
-#include "app/ctl/VerifiedWrite.h"
+#include "app/ctl/commands/VerifiedWrite.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include "app/ctl/Commands.h"
 #include "app/ctl/NamedTexts.h"
 #include "app/ctl/PassRecord.h"
-#include "app/ctl/RunRecord.h"
+#include "app/ctl/commands/RunRecord.h"
 #include "dialogs/UnitCuts.h"
 
 namespace app {

@@ -1,9 +1,9 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "app/ctl/Acknowledgement.h"
 #include "app/ctl/Commands.h"
-#include "app/ctl/RunRecord.h"
+#include "app/ctl/commands/Acknowledgement.h"
+#include "app/ctl/commands/RunRecord.h"
 #include "dialogs/UnitCalibr.h"
 #include "platform/NumberParse.h"
 #include "shell/ModelTable.h"

@@ -1,4 +1,4 @@
-#include "app/ctl/LogFile.h"
+#include "app/ctl/log/LogFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,9 +2,9 @@
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
-#include "app/ctl/PollPass.h"
-#include "app/ctl/RunRecord.h"
-#include "app/ctl/VerifiedWrite.h"
+#include "app/ctl/commands/PollPass.h"
+#include "app/ctl/commands/RunRecord.h"
+#include "app/ctl/commands/VerifiedWrite.h"
 #include "dialogs/UnitSettings.h"
 #include "platform/NumberParse.h"
 #include "shell/ModelTable.h"

@@ -1,4 +1,4 @@
-#include "app/ctl/DiscoverPlan.h"
+#include "app/ctl/discover/DiscoverPlan.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/ctl/Acknowledgement.h"
+#include "app/ctl/commands/Acknowledgement.h"
 
 #include <span>
 

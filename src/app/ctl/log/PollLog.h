@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/ctl/CtlSession.h"
-#include "app/ctl/LogFile.h"
-#include "app/ctl/MeasurementLog.h"
+#include "app/ctl/log/LogFile.h"
+#include "app/ctl/log/MeasurementLog.h"
 
 namespace app {
 

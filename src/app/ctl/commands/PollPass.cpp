@@ -1,4 +1,4 @@
-#include "app/ctl/PollPass.h"
+#include "app/ctl/commands/PollPass.h"
 
 #include <memory>
 
