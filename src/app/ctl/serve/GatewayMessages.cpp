@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/ctl/log/CsvCells.h"
 #include "app/ctl/Json.h"
 #include "app/ctl/QuantityNames.h"
 #include "app/ctl/commands/RunRecord.h"
+#include "app/ctl/log/CsvCells.h"
 #include "shell/ModelTable.h"
 
 namespace app {
