@@ -11,6 +11,7 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -69,10 +70,15 @@ bool Within(int seconds, const std::function<bool()>& condition) {
 // retained message.
 class Mosquitto {
  public:
-  Mosquitto(const TempDir& dir, int port) : dir_(dir), port_(port) { Start(); }
+  // passwords: a password file of mosquitto's, which every client must then be in.
+  Mosquitto(const TempDir& dir, int port, const std::string& passwords = "")
+      : dir_(dir), port_(port), passwords_(passwords) {
+    Start();
+  }
   void Start() {
     const std::string conf = dir_.Path() + "/mosquitto.conf";
-    std::ofstream(conf) << "listener " << port_ << " 127.0.0.1\nallow_anonymous true\npersistence false\n";
+    std::ofstream(conf) << "listener " << port_ << " 127.0.0.1\npersistence false\n"
+                        << (passwords_.empty() ? "allow_anonymous true\n" : "password_file " + passwords_ + "\n");
     broker_ = std::make_unique<Background>(std::vector<std::string>{MOSQUITTO_PATH, "-c", conf}, dir_.Path());
     if (!Within(10, [this] { return Listening(port_); })) ADD_FAILURE() << "mosquitto does not listen on " << port_;
   }
@@ -85,14 +91,17 @@ class Mosquitto {
  private:
   const TempDir& dir_;
   int port_;
+  std::string passwords_;
   std::unique_ptr<Background> broker_;
 };
 
-// The retained messages under the filter, as a new subscriber gets them.
-Retained RetainedAt(int port, const std::string& filter) {
-  const RunResult r = e2e::Run({MOSQUITTO_SUB_PATH, "-h", "127.0.0.1", "-p", std::to_string(port), "-t", filter, "-v",
-                                "--retained-only", "-W", "2"},
-                               "/");
+// The retained messages under the filter, as a new subscriber gets them (with the user and
+// password given).
+Retained RetainedAt(int port, const std::string& filter, const std::vector<std::string>& login = {}) {
+  std::vector<std::string> argv{MOSQUITTO_SUB_PATH, "-h", "127.0.0.1", "-p", std::to_string(port), "-t", filter, "-v",
+                                "--retained-only",  "-W", "2"};
+  argv.insert(argv.end(), login.begin(), login.end());
+  const RunResult r = e2e::Run(argv, "/");
   Retained retained;
   for (size_t at = 0, end; (end = r.Out.find('\n', at)) != std::string::npos; at = end + 1) {
     const std::string line = r.Out.substr(at, end - at);
@@ -245,6 +254,47 @@ TEST_F(ServeMqtt, SigtermPublishesOfflineAndExitsZeroAndClockSyncCanBeLeftOut) {
   }
   EXPECT_GT(polls, 20);
   EXPECT_EQ(syncs, 0);
+}
+
+// A broker that wants a password: the gateway's from its file gets in, a wrong one is refused,
+// and neither password is in what the gateway prints.
+TEST(ServeMqttLogin, TheUserAndThePasswordFileLogInAndAWrongPasswordIsRefusedUnsaid) {
+  SimProcess sim{{"--device", "A:2:5", "--drift", "0"}};
+  TempDir dir;
+  const int port = FreePort();
+  const std::string passwords = dir.Path() + "/passwords";
+  ASSERT_EQ(e2e::Run({MOSQUITTO_PASSWD_PATH, "-b", "-c", passwords, "gateway", "right horse"}, dir.Path()).ExitCode, 0);
+  // Started as root, mosquitto reads its password file as the user mosquitto.
+  namespace fs = std::filesystem;
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(passwords, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Mosquitto broker{dir, port, passwords};
+  std::ofstream(dir.Path() + "/right") << "right horse\n";
+  std::ofstream(dir.Path() + "/wrong") << "wrong staple\n";
+  const auto serve = [&](const std::string& file) {
+    return std::make_unique<Background>(
+        CtlArgv({"--port", sim.Ports()[0], "--address", "5", "serve", "--mqtt", "127.0.0.1:" + std::to_string(port),
+                 "--line", "l" + file, "--username", "gateway", "--password-file", file}),
+        dir.Path(), CtlEnvironment(""));
+  };
+  const std::vector<std::string> login{"-u", "gateway", "-P", "right horse"};
+  {
+    const auto wrong = serve("wrong");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    wrong->Signal(SIGTERM);
+    const RunResult r = wrong->Wait();
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_NE(r.Err.find("the broker refused the connection"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("staple"), std::string::npos) << r.Err;
+    EXPECT_TRUE(RetainedAt(port, "mv90/lwrong/#", login).empty());
+  }
+  const auto right = serve("right");
+  EXPECT_TRUE(Within(30, [&] { return RetainedAt(port, "mv90/lright/5/availability", login).size() == 1; }));
+  right->Signal(SIGTERM);
+  const RunResult r = right->Wait();
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Err.find("horse"), std::string::npos) << r.Err;
+  EXPECT_EQ(Value(RetainedAt(port, "mv90/lright/availability", login), "mv90/lright/availability"), "offline");
 }
 
 }  // namespace
