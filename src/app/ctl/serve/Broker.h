@@ -1,9 +1,15 @@
 // The MQTT broker as the gateway sees it: where its retained messages go.
 #pragma once
 
+#include <string>
+
 #include "app/ctl/serve/GatewayMessages.h"
 
 namespace app {
+
+// A line of the gateway's log, on standard error (the journal, under systemd), whole at once
+// whichever thread says it.
+void SayServe(const std::string& line);
 
 class Broker {
  public:

@@ -1,7 +1,6 @@
 #include "app/ctl/serve/Gateway.h"
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
 #include "shell/ModelTable.h"
@@ -41,8 +40,6 @@ std::string BoxesText(const std::vector<ui::MessageBoxSpec>& boxes) {
   return text;
 }
 
-void Say(const std::string& line) { std::cerr << "mv90ctl: serve: " + line + "\n" << std::flush; }
-
 }  // namespace
 
 Gateway::Gateway(CtlSession& s, const ServeOptions& options, Broker& broker)
@@ -75,7 +72,7 @@ PassReading Gateway::ReadPass(Instrument& instrument) {
   s_.App.Dispatch([&] { reading = ReadOnePass(s_); });
   const std::string text = BoxesText(boxes);
   if (!boxes.empty() && text != instrument.Boxes) {
-    Say("address " + std::to_string(instrument.Address) + ":");
+    SayServe("address " + std::to_string(instrument.Address) + ":");
     kept.Print(boxes);
   }
   instrument.Boxes = text;
@@ -121,7 +118,7 @@ void Gateway::SetOnline(Instrument& instrument, bool online, const std::string& 
   if (instrument.Online == online) return;
   instrument.Online = online;
   broker_.Publish({topics_.Availability(instrument.Address), online ? Online : Offline});
-  Say("address " + std::to_string(instrument.Address) + " " + (online ? Online : Offline) + " (" + why + ")");
+  SayServe("address " + std::to_string(instrument.Address) + " " + (online ? Online : Offline) + " (" + why + ")");
 }
 
 void Gateway::WaitUntil(int64_t deadlineUs) {

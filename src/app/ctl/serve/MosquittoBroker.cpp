@@ -3,7 +3,6 @@
 #include <mosquitto.h>
 
 #include <chrono>
-#include <iostream>
 #include <stdexcept>
 
 namespace app {
@@ -14,8 +13,6 @@ constexpr int KeepAliveS = 30;
 constexpr int MaxPauseS = 30;
 constexpr int LoopWaitMs = 500;
 constexpr int QualityOfService = 1;  // at least once: the broker acknowledges each message
-
-void Say(const std::string& line) { std::cerr << "mv90ctl: serve: " + line + "\n" << std::flush; }
 
 void Check(int result, const std::string& what) {
   if (result != MOSQ_ERR_SUCCESS) throw std::invalid_argument("serve: " + what + ": " + mosquitto_strerror(result));
@@ -89,8 +86,9 @@ void MosquittoBroker::Loop() {
     {
       const std::lock_guard lock(mutex_);
       if (!unreachableSaid_)
-        Say("cannot reach the broker " + settings_.Host + ":" + std::to_string(settings_.Port) + " (" +
-            mosquitto_strerror(result) + "); trying again, then every " + std::to_string(MaxPauseS) + " s at most");
+        SayServe("cannot reach the broker " + settings_.Host + ":" + std::to_string(settings_.Port) + " (" +
+                 mosquitto_strerror(result) + "); trying again, then every " + std::to_string(MaxPauseS) +
+                 " s at most");
       unreachableSaid_ = true;
       connected_ = false;
     }
@@ -111,20 +109,20 @@ void MosquittoBroker::OnConnect(mosquitto*, void* self, int result) {
   auto& broker = *static_cast<MosquittoBroker*>(self);
   const std::lock_guard lock(broker.mutex_);
   if (result != 0) {
-    Say(std::string("the broker refused the connection: ") + mosquitto_connack_string(result));
+    SayServe(std::string("the broker refused the connection: ") + mosquitto_connack_string(result));
     return;
   }
   broker.connected_ = true;
   broker.connectedSinceRetry_ = true;
   broker.unreachableSaid_ = false;
-  Say("connected to the broker " + broker.settings_.Host + ":" + std::to_string(broker.settings_.Port));
+  SayServe("connected to the broker " + broker.settings_.Host + ":" + std::to_string(broker.settings_.Port));
   for (const auto& [topic, payload] : broker.retained_) broker.Send(topic, payload);
 }
 
 void MosquittoBroker::OnDisconnect(mosquitto*, void* self, int) {
   auto& broker = *static_cast<MosquittoBroker*>(self);
   const std::lock_guard lock(broker.mutex_);
-  if (broker.connected_ && !broker.stop_) Say("the connection to the broker was lost; reconnecting");
+  if (broker.connected_ && !broker.stop_) SayServe("the connection to the broker was lost; reconnecting");
   broker.connected_ = false;
 }
 
