@@ -70,15 +70,14 @@ bool Within(int seconds, const std::function<bool()>& condition) {
 // retained message.
 class Mosquitto {
  public:
-  // passwords: a password file of mosquitto's, which every client must then be in.
-  Mosquitto(const TempDir& dir, int port, const std::string& passwords = "")
-      : dir_(dir), port_(port), passwords_(passwords) {
+  // settings: the lines of mosquitto.conf that follow the listener's.
+  Mosquitto(const TempDir& dir, int port, const std::string& settings = "allow_anonymous true\n")
+      : dir_(dir), port_(port), settings_(settings) {
     Start();
   }
   void Start() {
     const std::string conf = dir_.Path() + "/mosquitto.conf";
-    std::ofstream(conf) << "listener " << port_ << " 127.0.0.1\npersistence false\n"
-                        << (passwords_.empty() ? "allow_anonymous true\n" : "password_file " + passwords_ + "\n");
+    std::ofstream(conf) << "listener " << port_ << " 127.0.0.1\npersistence false\n" << settings_;
     broker_ = std::make_unique<Background>(std::vector<std::string>{MOSQUITTO_PATH, "-c", conf}, dir_.Path());
     if (!Within(10, [this] { return Listening(port_); })) ADD_FAILURE() << "mosquitto does not listen on " << port_;
   }
@@ -91,7 +90,7 @@ class Mosquitto {
  private:
   const TempDir& dir_;
   int port_;
-  std::string passwords_;
+  std::string settings_;
   std::unique_ptr<Background> broker_;
 };
 
@@ -143,6 +142,14 @@ void ExpectJson(const Retained& retained, const std::string& suffix) {
       "import json,sys\nfor l in open(sys.argv[1], encoding='utf-8'): assert isinstance(json.loads(l), dict)";
   const RunResult r = e2e::Run({"/usr/bin/env", "python3", "-c", script, dir.Path() + "/payloads"}, dir.Path());
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
+}
+
+// Started as root, mosquitto reads its files as the user mosquitto.
+void ReadableByTheBroker(const TempDir& dir, const std::vector<std::string>& files) {
+  namespace fs = std::filesystem;
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  for (const std::string& file : files)
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 class ServeMqtt : public ::testing::Test {
@@ -264,11 +271,8 @@ TEST(ServeMqttLogin, TheUserAndThePasswordFileLogInAndAWrongPasswordIsRefusedUns
   const int port = FreePort();
   const std::string passwords = dir.Path() + "/passwords";
   ASSERT_EQ(e2e::Run({MOSQUITTO_PASSWD_PATH, "-b", "-c", passwords, "gateway", "right horse"}, dir.Path()).ExitCode, 0);
-  // Started as root, mosquitto reads its password file as the user mosquitto.
-  namespace fs = std::filesystem;
-  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  fs::permissions(passwords, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  Mosquitto broker{dir, port, passwords};
+  ReadableByTheBroker(dir, {passwords});
+  Mosquitto broker{dir, port, "password_file " + passwords + "\n"};
   std::ofstream(dir.Path() + "/right") << "right horse\n";
   std::ofstream(dir.Path() + "/wrong") << "wrong staple\n";
   const auto serve = [&](const std::string& file) {
@@ -295,6 +299,49 @@ TEST(ServeMqttLogin, TheUserAndThePasswordFileLogInAndAWrongPasswordIsRefusedUns
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(r.Err.find("horse"), std::string::npos) << r.Err;
   EXPECT_EQ(Value(RetainedAt(port, "mv90/lright/availability", login), "mv90/lright/availability"), "offline");
+}
+
+// A broker on TLS: the gateway checks its certificate against --tls-ca and gets in; against
+// another authority's it does not, and keeps trying.
+TEST(ServeMqttTls, TheBrokersCertificateIsCheckedAgainstTheAuthorityGiven) {
+  SimProcess sim{{"--device", "C:1:3", "--drift", "0"}};
+  TempDir dir;
+  const int port = FreePort();
+  const std::string key = dir.Path() + "/key.pem", certificate = dir.Path() + "/cert.pem",
+                    stranger = dir.Path() + "/stranger.pem";
+  for (const auto& [out, name] : {std::pair{certificate, "127.0.0.1"}, std::pair{stranger, "stranger"}}) {
+    const std::string keyOut = out == certificate ? key : dir.Path() + "/stranger-key.pem";
+    ASSERT_EQ(e2e::Run({OPENSSL_PATH, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", keyOut, "-out", out,
+                        "-days", "2", "-subj", std::string("/CN=") + name, "-addext", "subjectAltName=IP:127.0.0.1"},
+                       dir.Path())
+                  .ExitCode,
+              0);
+  }
+  ReadableByTheBroker(dir, {key, certificate});
+  Mosquitto broker{dir, port, "allow_anonymous true\ncertfile " + certificate + "\nkeyfile " + key + "\n"};
+  const auto serve = [&](const std::string& authority, const std::string& line) {
+    return std::make_unique<Background>(
+        CtlArgv({"--port", sim.Ports()[0], "--address", "3", "serve", "--mqtt", "127.0.0.1:" + std::to_string(port),
+                 "--line", line, "--tls-ca", authority}),
+        dir.Path(), CtlEnvironment(""));
+  };
+  const auto retained = [&](const std::string& topic) {
+    const RunResult r = e2e::Run({MOSQUITTO_SUB_PATH, "-h", "127.0.0.1", "-p", std::to_string(port), "--cafile",
+                                  certificate, "-t", topic, "--retained-only", "-W", "2"},
+                                 "/");
+    return r.Out;
+  };
+  const auto checked = serve(certificate, "tls");
+  EXPECT_TRUE(Within(30, [&] { return retained("mv90/tls/3/availability") == "online\n"; }));
+  checked->Signal(SIGTERM);
+  EXPECT_EQ(checked->Wait().ExitCode, 0);
+  const auto refused = serve(stranger, "stranger");
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  refused->Signal(SIGTERM);
+  const RunResult r = refused->Wait();
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_NE(r.Err.find("cannot reach the broker 127.0.0.1:" + std::to_string(port)), std::string::npos) << r.Err;
+  EXPECT_EQ(retained("mv90/stranger/3/availability"), "");
 }
 
 }  // namespace
