@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <span>
+#include <stdexcept>
 
+#include "catalog/Instruments.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
@@ -22,53 +25,32 @@ using serial::Quantity;
 // FT1.2 value: the number, then the type's stored values, four bytes each.
 constexpr size_t Ft12FirstStoredValue = 2;
 
-struct SnapshotItem {
-  Quantity Shown;
-  ui::Edit TFormCuts::*Box;
+// The value boxes of the group, named as the main window's boxes that show the same values.
+struct SnapshotBox {
+  catalog::Box Role;
+  ui::Edit TFormCuts::*Edit;
+};
+constexpr SnapshotBox SnapshotBoxes[] = {
+    {catalog::Box::Ua, &TFormCuts::EditUa}, {catalog::Box::Ub, &TFormCuts::EditUb},
+    {catalog::Box::Uc, &TFormCuts::EditUc}, {catalog::Box::K, &TFormCuts::EditK},
+    {catalog::Box::Ia, &TFormCuts::EditIa}, {catalog::Box::Ib, &TFormCuts::EditIb},
+    {catalog::Box::Ic, &TFormCuts::EditIc}, {catalog::Box::Pa, &TFormCuts::EditPa},
+    {catalog::Box::Pb, &TFormCuts::EditPb}, {catalog::Box::Pc, &TFormCuts::EditPc},
+    {catalog::Box::P, &TFormCuts::EditP},   {catalog::Box::Qa, &TFormCuts::EditQa},
+    {catalog::Box::Qb, &TFormCuts::EditQb}, {catalog::Box::Qc, &TFormCuts::EditQc},
+    {catalog::Box::Q, &TFormCuts::EditQ},
 };
 
-struct SnapshotLayout {
-  uint8_t Type;
-  const char* Caption;
-  std::vector<SnapshotItem> Items;  // in the order of the type's FT1.2 reply
-};
-
-const std::vector<SnapshotItem> PhaseAndTotalItems{
-    {Quantity::Ia, &TFormCuts::EditIa}, {Quantity::Ib, &TFormCuts::EditIb}, {Quantity::Ic, &TFormCuts::EditIc},
-    {Quantity::Ua, &TFormCuts::EditUa}, {Quantity::Ub, &TFormCuts::EditUb}, {Quantity::Uc, &TFormCuts::EditUc},
-    {Quantity::Pa, &TFormCuts::EditPa}, {Quantity::Pb, &TFormCuts::EditPb}, {Quantity::Pc, &TFormCuts::EditPc},
-    {Quantity::P, &TFormCuts::EditP},   {Quantity::Qa, &TFormCuts::EditQa}, {Quantity::Qb, &TFormCuts::EditQb},
-    {Quantity::Qc, &TFormCuts::EditQc}, {Quantity::Q, &TFormCuts::EditQ},   {Quantity::K, &TFormCuts::EditK},
-};
-constexpr const char* PhaseAndTotalCaption = "MV94, MV95, MV96, срезы";
-
-const std::vector<SnapshotLayout> Layouts{
-    {'A', "Амперметр MV91, срезы", {{Quantity::I, &TFormCuts::EditUa}}},
-    {'B', "Вольтметр MV92, срезы", {{Quantity::U, &TFormCuts::EditUa}}},
-    {'C', "Частотомер MV93, срезы", {{Quantity::F, &TFormCuts::EditUa}}},
-    {'K', PhaseAndTotalCaption, PhaseAndTotalItems},
-    {'P', PhaseAndTotalCaption, PhaseAndTotalItems},
-    {'T', PhaseAndTotalCaption, PhaseAndTotalItems},
-    {'a',
-     "Амперметр MV91-3, срезы",
-     {{Quantity::Ia, &TFormCuts::EditUa}, {Quantity::Ib, &TFormCuts::EditUb}, {Quantity::Ic, &TFormCuts::EditUc}}},
-    {'b',
-     "Вольтметр MV92-3, срезы",
-     {{Quantity::Ua, &TFormCuts::EditUa}, {Quantity::Ub, &TFormCuts::EditUb}, {Quantity::Uc, &TFormCuts::EditUc}}},
-};
-
-const SnapshotLayout* LayoutFor(uint8_t type) {
-  const auto it =
-      std::find_if(Layouts.begin(), Layouts.end(), [type](const SnapshotLayout& l) { return l.Type == type; });
-  return it == Layouts.end() ? nullptr : &*it;
+ui::Edit TFormCuts::*EditOf(catalog::Box role) {
+  for (const SnapshotBox& box : SnapshotBoxes)
+    if (box.Role == role) return box.Edit;
+  throw std::logic_error("the snapshot dialog has no box for this value");
 }
 
-// K is stored, shown and filled only by an instrument whose version is not 0; it is last
-// in the list, so the other values keep their places.
-std::vector<SnapshotItem> ShownItems(const SnapshotLayout& layout, uint8_t version) {
-  std::vector<SnapshotItem> items = layout.Items;
-  if (version == 0) std::erase_if(items, [](const SnapshotItem& i) { return i.Shown == Quantity::K; });
-  return items;
+// The stored values of a snapshot are the type's measured values, in their order.
+std::span<const catalog::Shown> StoredValues(uint8_t type) {
+  const catalog::InstrumentType* found = catalog::FindType(type);
+  return found ? found->Measured : std::span<const catalog::Shown>();
 }
 
 }  // namespace
@@ -112,8 +94,9 @@ void TFormCuts::WireEvents() {
 }
 
 std::vector<ui::Edit*> TFormCuts::ValueBoxes() {
-  return {&EditUa, &EditUb, &EditUc, &EditK,  &EditIa, &EditIb, &EditIc, &EditPa,
-          &EditPb, &EditPc, &EditP,  &EditQa, &EditQb, &EditQc, &EditQ};
+  std::vector<ui::Edit*> boxes;
+  for (const SnapshotBox& box : SnapshotBoxes) boxes.push_back(&(this->*box.Edit));
+  return boxes;
 }
 
 template <class Sequence>
@@ -161,11 +144,10 @@ std::optional<Snapshot> TFormCuts::Ft12ReadSnapshot() {
   const auto number = value ? ft12::Uint16At(*value, 0) : std::nullopt;
   if (!number) return std::nullopt;
   Snapshot snapshot{*number, {}};
-  const SnapshotLayout* layout = LayoutFor(main_.State().DeviceType);
-  if (!layout) return snapshot;
-  for (size_t k = 0; k < layout->Items.size(); ++k)
-    if (const auto stored = ft12::SingleAt(*value, Ft12FirstStoredValue + 4 * k))
-      snapshot.Values[layout->Items[k].Shown] = *stored;
+  const std::span<const catalog::Shown> stored = StoredValues(main_.State().DeviceType);
+  for (size_t k = 0; k < stored.size(); ++k)
+    if (const auto single = ft12::SingleAt(*value, Ft12FirstStoredValue + 4 * k))
+      snapshot.Values[stored[k].Value] = *single;
   return snapshot;
 }
 
@@ -177,10 +159,8 @@ std::optional<Snapshot> TFormCuts::ModbusReadSnapshot() {
   const auto number = block ? block->SnapshotNumber(modbus::RegisterSnapshotNumber) : std::nullopt;
   if (!number) return std::nullopt;
   Snapshot snapshot{*number, {}};
-  const SnapshotLayout* layout = LayoutFor(main_.State().DeviceType);
-  if (!layout) return snapshot;
-  for (const SnapshotItem& item : layout->Items)
-    if (const auto stored = block->Float(modbus::SnapshotRegister(item.Shown))) snapshot.Values[item.Shown] = *stored;
+  for (const catalog::Shown& item : StoredValues(main_.State().DeviceType))
+    if (const auto stored = block->Float(modbus::SnapshotRegister(item.Value))) snapshot.Values[item.Value] = *stored;
   return snapshot;
 }
 
@@ -199,25 +179,27 @@ void TFormCuts::ModbusWriteSnapshot() {
   modbus::ModbusSend(link);
 }
 
+// K is stored, shown and filled only by an instrument whose version is not 0.
 void TFormCuts::ShowSnapshot(const Snapshot& snapshot) {
   const serial::MainState& state = main_.State();
-  const SnapshotLayout* layout = LayoutFor(state.DeviceType);
-  if (!layout) return;
-  GroupBoxCuts.SetCaption(layout->Caption);
-  const std::vector<SnapshotItem> items = ShownItems(*layout, state.DeviceVersion);
-  for (ui::Edit* box : ValueBoxes())
-    box->SetVisible(
-        std::any_of(items.begin(), items.end(), [&](const SnapshotItem& i) { return &(this->*i.Box) == box; }));
+  const catalog::InstrumentType* type = catalog::FindType(state.DeviceType);
+  if (!type) return;
+  GroupBoxCuts.SetCaption(type->SnapshotCaption);
+  const std::span<const catalog::Shown> items = catalog::MeasuredAt(*type, state.DeviceVersion);
+  for (const SnapshotBox& box : SnapshotBoxes)
+    (this->*box.Edit).SetVisible(std::any_of(items.begin(), items.end(), [&](const catalog::Shown& i) {
+      return i.In == box.Role;
+    }));
   shown_.clear();
-  for (const SnapshotItem& item : items) {
-    const auto stored = snapshot.Values.find(item.Shown);
-    ui::Edit& box = this->*item.Box;
+  for (const catalog::Shown& item : items) {
+    const auto stored = snapshot.Values.find(item.Value);
+    ui::Edit& box = this->*EditOf(item.In);
     if (stored == snapshot.Values.end()) {
       box.SetText("");
       continue;
     }
-    box.SetText(shell::QuantityText(item.Shown, stored->second, decimalSeparator_));
-    shown_.push_back({&box, item.Shown, stored->second});
+    box.SetText(shell::QuantityText(item.Value, stored->second, decimalSeparator_));
+    shown_.push_back({&box, item.Value, stored->second});
   }
 }
 

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 
+#include "catalog/Instruments.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
@@ -47,7 +49,7 @@ void TFormReadADC::SetUpControls() {
   RadioGroup1.SetHint("Выберете необходимый канал");
   RadioGroup1.SetShowHint(true);
   RadioGroup1.Columns = 1;
-  RadioGroup1.Items = {"Ia", "Ib", "Ic", "Ua", "Ub", "Uc", "Vref"};
+  RadioGroup1.Items = {std::begin(catalog::AdcChannels), std::end(catalog::AdcChannels)};
   RadioGroup1.SetItemIndex(0);
   SpinEditNum.SetHint("Количество выборок");
   SpinEditNum.SetShowHint(true);

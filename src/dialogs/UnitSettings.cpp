@@ -1,8 +1,11 @@
 #include "dialogs/UnitSettings.h"
 
 #include <array>
-#include <string_view>
+#include <span>
+#include <stdexcept>
 
+#include "catalog/BaudRates.h"
+#include "catalog/Instruments.h"
 #include "dialogs/NumberKeyFilter.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
@@ -19,34 +22,36 @@ using serial::Quantity;
 namespace {
 
 constexpr int SettlePauseMs = 200;
-constexpr int BaudCodeOfFirstItem = 4;  // "1200"; the items follow in the order of the codes
 
-// The rows a type shows, the suffixes of its setpoint labels and what its first pair of
-// setpoints is; the second pair (type K only) is Qmin and Qmax.
-struct TypeRows {
-  std::string_view Types;
-  const char* MaxSuffix;
-  const char* MinSuffix;
-  bool Kt;
-  bool Kn;
-  bool SecondPair;
-  Quantity Min1;
-  Quantity Max1;
+// The rows of ratios and setpoints, each named by the box of the main window that shows its
+// value.
+struct SettingRow {
+  catalog::Box In;
+  ChangedField Bit;
+  ui::Label TFormSettings::*Label;
+  ui::Edit TFormSettings::*Edit;
 };
 
-constexpr TypeRows Rows[] = {
-    {"Aa", " Imax", " Imin", true, false, false, Quantity::Imin, Quantity::Imax},
-    {"Bb", " Umax", " Umin", false, true, false, Quantity::Umin, Quantity::Umax},
-    {"C", "", "", false, false, false, Quantity::Fmin, Quantity::Fmax},
-    {"K", " Pmax", " Pmin", true, true, true, Quantity::Pmin, Quantity::Pmax},
-    {"P", " Pmax", " Pmin", true, true, false, Quantity::Pmin, Quantity::Pmax},
-    {"T", " Qmax", " Qmin", true, true, false, Quantity::Qmin, Quantity::Qmax},
+constexpr SettingRow SettingRows[] = {
+    {catalog::Box::Kt, ChangedKt, &TFormSettings::LabelKt, &TFormSettings::EditKt},
+    {catalog::Box::Kn, ChangedKn, &TFormSettings::LabelKn, &TFormSettings::EditKn},
+    {catalog::Box::Max1, ChangedMax1, &TFormSettings::LabelMax1, &TFormSettings::EditMax1},
+    {catalog::Box::Min1, ChangedMin1, &TFormSettings::LabelMin1, &TFormSettings::EditMin1},
+    {catalog::Box::Max2, ChangedMax2, &TFormSettings::LabelMax2, &TFormSettings::EditMax2},
+    {catalog::Box::Min2, ChangedMin2, &TFormSettings::LabelMin2, &TFormSettings::EditMin2},
 };
 
-// None for a type code outside the eight known ones: all rows shown, no setpoint written.
-const TypeRows* FindRows(uint8_t type) {
-  for (const TypeRows& rows : Rows)
-    if (rows.Types.find(char(type)) != std::string_view::npos) return &rows;
+const SettingRow& RowOf(catalog::Box box) {
+  for (const SettingRow& row : SettingRows)
+    if (row.In == box) return row;
+  throw std::logic_error("the settings dialog has no row for this box");
+}
+
+// The type's ratio or setpoint shown in the box; none when it has none there.
+const catalog::Setting* SettingIn(const catalog::InstrumentType& type, catalog::Box box) {
+  for (const std::span<const catalog::Setting> settings : {type.Ratios, type.Setpoints})
+    for (const catalog::Setting& setting : settings)
+      if (setting.In == box) return &setting;
   return nullptr;
 }
 
@@ -112,7 +117,7 @@ class Ft12SettingsWriter final : public SettingsWriter {
   }
   // The instrument answers at its new baud rate, so no reply is awaited.
   void BaudRate(int itemIndex) override {
-    Send(ft12::ObjectBaudCode, std::array{uint8_t(itemIndex + BaudCodeOfFirstItem)});
+    Send(ft12::ObjectBaudCode, std::array{catalog::BaudCodeOfItem(itemIndex)});
     FollowBaudRate(itemIndex);
     link_.Sleep(SettlePauseMs);
   }
@@ -150,7 +155,7 @@ class ModbusSettingsWriter final : public SettingsWriter {
     AwaitReply();
   }
   void BaudRate(int itemIndex) override {
-    SendObject(modbus::ObjectBaudCode, uint8_t(itemIndex + BaudCodeOfFirstItem));
+    SendObject(modbus::ObjectBaudCode, catalog::BaudCodeOfItem(itemIndex));
     FollowBaudRate(itemIndex);
     AwaitReply();
   }
@@ -199,7 +204,7 @@ void TFormSettings::SetUpControls() {
   SpinEditNewAddr.MaxLength = 3;
   Label2.SetCaption("Скорость обмена:");
   ComboBoxBaudRate.SetHint("Новая скорость обмена");
-  ComboBoxBaudRate.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+  ComboBoxBaudRate.SetItems(catalog::BaudItems());
   for (ui::Control* input :
        std::initializer_list<ui::Control*>{&ComboBoxSetProtocol, &SpinEditNewAddr, &ComboBoxBaudRate})
     input->SetShowHint(true);
@@ -250,16 +255,15 @@ void TFormSettings::FormCreate() {
   ChangedFields = 0;
 }
 
+// A type outside the catalogue keeps every row with its design caption.
 void TFormSettings::AdaptRows() {
-  const TypeRows* rows = FindRows(main_.State().DeviceType);
-  if (!rows) return;
-  LabelMax1.SetCaption(LabelMax1.Caption() + rows->MaxSuffix);
-  LabelMin1.SetCaption(LabelMin1.Caption() + rows->MinSuffix);
-  if (!rows->Kt) HideRow(LabelKt, EditKt);
-  if (!rows->Kn) HideRow(LabelKn, EditKn);
-  if (!rows->SecondPair) {
-    HideRow(LabelMax2, EditMax2);
-    HideRow(LabelMin2, EditMin2);
+  const catalog::InstrumentType* type = catalog::FindType(main_.State().DeviceType);
+  if (!type) return;
+  for (const SettingRow& row : SettingRows) {
+    if (const catalog::Setting* setting = SettingIn(*type, row.In))
+      (this->*row.Label).SetCaption(setting->Caption);
+    else
+      HideRow(this->*row.Label, this->*row.Edit);
   }
 }
 
@@ -298,14 +302,13 @@ void TFormSettings::WriteSettings(SettingsWriter& writer) {
   const auto single = [&](uint32_t bit, Quantity quantity, const ui::Edit& edit) {
     if (ChangedFields & bit) writer.Single(quantity, platform::ParseTypedNumber(edit.Text()));
   };
+  // The ratio rows write Kt and Kn whatever the type; a setpoint row only the type's setpoint.
   single(ChangedKt, Quantity::Kt, EditKt);
   single(ChangedKn, Quantity::Kn, EditKn);
-  if (const TypeRows* rows = FindRows(main_.State().DeviceType)) {
-    single(ChangedMin1, rows->Min1, EditMin1);
-    single(ChangedMax1, rows->Max1, EditMax1);
-    if (rows->SecondPair) {
-      single(ChangedMin2, Quantity::Qmin, EditMin2);
-      single(ChangedMax2, Quantity::Qmax, EditMax2);
+  if (const catalog::InstrumentType* type = catalog::FindType(main_.State().DeviceType)) {
+    for (const catalog::Setting& setpoint : type->Setpoints) {
+      const SettingRow& row = RowOf(setpoint.In);
+      single(row.Bit, setpoint.Value, this->*row.Edit);
     }
   }
   // Last: the instrument speaks its new protocol from this message on, and every message

@@ -1,5 +1,7 @@
 #include "shell/FormMain.h"
 
+#include "catalog/BaudRates.h"
+#include "catalog/Instruments.h"
 #include "ft12/Ft12Poll.h"
 #include "modbus/ModbusPoll.h"
 #include "shell/IdentifyDevice.h"
@@ -43,7 +45,7 @@ void TFormMain::SetUpControls() {
   ComboBoxNumCom.Style = ui::ComboStyle::DropDownList;
   hinted(ComboBoxNumCom, "Номер СОМ-порта");
   ComboBoxBaudRate.Style = ui::ComboStyle::DropDownList;
-  ComboBoxBaudRate.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+  ComboBoxBaudRate.SetItems(catalog::BaudItems());
   ComboBoxBaudRate.SetItemIndex(4);
   hinted(ComboBoxBaudRate, "Скорость обмена");
   SpinEditAdr.MinValue = 0;
@@ -114,7 +116,7 @@ std::vector<ui::Edit*> TFormMain::ValueBoxes() {
 void TFormMain::FormCreate() {
   State().PortOpen = false;
   State().DeviceFound = false;
-  trace_.Create();
+  trace_.Create(services_.TracePath);
   const platform::PortChoice ports = services_.ListPorts();
   ComboBoxNumCom.SetItems(ports.Items);
   ComboBoxNumCom.SetItemIndex(ports.Selected);
@@ -200,9 +202,8 @@ void TFormMain::FormKeyDown(uint16_t& key, int shift) {
     App().MessageBox("Доступно только в протоколе FT1.2", "");
     return;
   }
-  const std::string adcTypes = "ABKPT";
-  const uint8_t type = State().DeviceType;
-  if (type == 0 || adcTypes.find(char(type)) == std::string::npos) return;
+  const catalog::InstrumentType* type = catalog::FindType(State().DeviceType);
+  if (!type || !type->Adc) return;
   StopRule();
   if (services_.Dialogs) services_.Dialogs->OpenReadADC();
 }

@@ -38,6 +38,7 @@ struct MainServices {
   platform::PortOpener& Opener;
   std::function<platform::PortChoice()> ListPorts;
   MainDialogs* Dialogs = nullptr;
+  std::string TracePath = serial::TraceFile::FileName;  // the window's own in its working folder
 };
 
 class TFormMain : public ui::Form {

@@ -2,7 +2,7 @@
 
 #include "app/ctl/Json.h"
 #include "app/ctl/QuantityNames.h"
-#include "shell/ModelTable.h"
+#include "catalog/Instruments.h"
 
 namespace app {
 
@@ -33,21 +33,21 @@ std::optional<serial::Quantity> BoxQuantity(uint8_t type, shell::Box box) {
 
 std::vector<serial::Quantity> ShownQuantities(uint8_t type, uint8_t version) {
   std::vector<serial::Quantity> quantities;
-  const shell::ModelEntry* model = shell::FindModel(type);
+  const catalog::InstrumentType* model = catalog::FindType(type);
   if (!model) return quantities;
   for (int b = 0; b < shell::BoxCount; ++b)
-    if (const auto q = BoxQuantity(type, shell::Box(b)); q && shell::BoxShown(*model, version, shell::Box(b)))
+    if (const auto q = BoxQuantity(type, shell::Box(b)); q && catalog::BoxShown(*model, version, shell::Box(b)))
       quantities.push_back(*q);
   return quantities;
 }
 
 std::vector<QuantityRecord> PassQuantities(const PassValues& values, uint8_t type, uint8_t version) {
   std::vector<QuantityRecord> records;
-  const shell::ModelEntry* model = shell::FindModel(type);
+  const catalog::InstrumentType* model = catalog::FindType(type);
   if (!model) return records;
   for (int b = 0; b < shell::BoxCount; ++b) {
     const auto& value = values.Quantities[size_t(b)];
-    if (!value || !shell::BoxShown(*model, version, shell::Box(b))) continue;
+    if (!value || !catalog::BoxShown(*model, version, shell::Box(b))) continue;
     const QuantityName name = NameOf(value->Quantity);
     records.push_back({shell::Box(b), value->Quantity, name.Symbol, value->Value, name.Unit});
   }

@@ -1,7 +1,6 @@
 // The names scripts read the quantities by (CSV columns, JSON, MQTT topics and Home
 // Assistant): the panel's symbol and its unit in Latin letters ("V" for the panel's volt
-// sign "B", "W" for "Вт", "var" for "вар"). Every such name comes from here, so the
-// instrument catalogue, once it names them, replaces this one table.
+// sign "B", "W" for "Вт", "var" for "вар"), as the instrument catalogue names them.
 #pragma once
 
 #include <string>

@@ -8,21 +8,33 @@ namespace app {
 
 namespace {
 
-int Adc(CtlSession& s, const CtlOptions& o) {
+struct AdcRequest {
+  int Channel;  // item of the dialog's channels
+  int Count;
+  std::string File;
+};
+
+AdcRequest ParseAdc(const CtlOptions& o) {
   const CommandArguments a = ParseCommandArguments("adc", o.Arguments, {"--channel", "--count", "--file"}, {}, 0);
   static const std::vector<std::string> channels{"Ia", "Ib", "Ic", "Ua", "Ub", "Uc", "Vref"};
   const int channel = a.Value("--channel") ? IndexOf(channels, *a.Value("--channel")) : -1;
   if (channel < 0 || !a.Value("--count") || !a.Value("--file"))
     throw std::invalid_argument("adc: needs --channel Ia|Ib|Ic|Ua|Ub|Uc|Vref, --count N and --file F");
-  const int count = ParseWholeNumber("--count", *a.Value("--count"), 0, 50000);
+  return {channel, ParseWholeNumber("--count", *a.Value("--count"), 0, 50000), *a.Value("--file")};
+}
+
+void CheckAdc(const CtlOptions& o) { ParseAdc(o); }
+
+int Adc(CtlSession& s, const CtlOptions& o) {
+  const AdcRequest request = ParseAdc(o);
   if (!Identify(s)) return ExitNoAnswer;
   bool opened = false;
   const int boxes = s.Report.MessageBoxes;
   WhenShown<dialogs::TFormReadADC>(s, [&](dialogs::TFormReadADC& f) {
     opened = true;
-    f.RadioGroup1.SetItemIndex(channel);
-    f.SpinEditNum.SetValue(count);
-    s.Backend.AnswerSaveDialog(*a.Value("--file"));
+    f.RadioGroup1.SetItemIndex(request.Channel);
+    f.SpinEditNum.SetValue(request.Count);
+    s.Backend.AnswerSaveDialog(request.File);
     try {
       ClickAsUser(s, f.ButtonOK);
     } catch (const CtlInterrupt&) {
@@ -44,6 +56,6 @@ const CtlCommand AdcCommand{
     "adc",
     "  adc --channel Ia|Ib|Ic|Ua|Ub|Uc|Vref --count N --file F\n"
     "      The ADC samples dialog (FT1.2; types MV91, MV92, MV94, MV95, MV96) writing F; prints the samples.\n",
-    Adc};
+    CheckAdc, Adc};
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/ctl/commands/PollPass.h"
 #include "app/ctl/commands/RunRecord.h"
 #include "app/ctl/commands/VerifiedWrite.h"
+#include "catalog/BaudRates.h"
 #include "dialogs/UnitSettings.h"
 #include "platform/NumberParse.h"
 #include "shell/ModelTable.h"
@@ -52,13 +53,14 @@ SettingsRequest CheckSettings(const CommandArguments& a) {
   }
   if (auto n = a.Value("--new-address")) r.Address = ParseWholeNumber("set: --new-address", *n, 0, 255);
   if (auto b = a.Value("--new-baud")) {
-    r.Baud = IndexOf(kBauds, *b);
-    if (*r.Baud < 0) throw std::invalid_argument("set: --new-baud must be one of 1200 ... 115200, not " + *b);
+    r.Baud = catalog::BaudItemIndex(*b);
+    if (!r.Baud)
+      throw std::invalid_argument("set: --new-baud must be one of " + std::to_string(catalog::SlowestBaud) + " ... " +
+                                  std::to_string(catalog::FastestBaud) + ", not " + *b);
   }
   for (const NumberField& field : kNumberFields) {
     if (auto v = a.Value(field.Option)) {
-      CheckTypedNumber(std::string("set: ") + field.Option, *v);
-      r.Numbers.push_back({&field, *v});
+      r.Numbers.push_back({&field, DialogNumber(std::string("set: ") + field.Option, *v)});
     }
   }
   if (!r.Protocol && !r.Address && !r.Baud && r.Numbers.empty()) throw std::invalid_argument("set: nothing to change");
@@ -91,7 +93,7 @@ LinkSettings LinkSettingsOf(shell::TFormMain& form) {
 
 RecordValue ProtocolValue(int index) { return StringValue(index == 0 ? "FT1.2" : "MODBUS"); }
 RecordValue AddressValue(int address) { return NumberValue(address); }
-RecordValue BaudValue(int index) { return NumberValue(std::stoi(kBauds[size_t(index)])); }
+RecordValue BaudValue(int index) { return NumberValue(*catalog::BaudOfItem(index)); }
 
 // What the poll passes read before the writes, at the old settings, and after them, at the
 // settings the main window followed to.
@@ -176,11 +178,17 @@ bool RunDialog(CtlSession& s, const SettingsRequest& request) {
   return !refused;
 }
 
+CommandArguments SetArguments(const CtlOptions& o) {
+  return ParseCommandArguments("set", o.Arguments,
+                               {"--new-protocol", "--new-address", "--new-baud", "--kt", "--kn", "--min1", "--max1",
+                                "--min2", "--max2", "--report"},
+                               {"--verify"}, 0);
+}
+
+void CheckSet(const CtlOptions& o) { CheckSettings(SetArguments(o)); }
+
 int Set(CtlSession& s, const CtlOptions& o) {
-  const CommandArguments a = ParseCommandArguments("set", o.Arguments,
-                                                   {"--new-protocol", "--new-address", "--new-baud", "--kt", "--kn",
-                                                    "--min1", "--max1", "--min2", "--max2", "--report"},
-                                                   {"--verify"}, 0);
+  const CommandArguments a = SetArguments(o);
   const SettingsRequest request = CheckSettings(a);
   const std::shared_ptr<RunRecord> record = StartRecord(s, "set", a);
   const bool verify = a.Has("--verify");
@@ -216,8 +224,9 @@ const CtlCommand SetCommand{
     "set",
     "  set [--new-protocol ft12|modbus] [--new-address N] [--new-baud N] [--kt V] [--kn V]\n"
     "      [--min1 V] [--max1 V] [--min2 V] [--max2 V] [--verify] [--report FILE]\n"
-    "      The settings dialog with those boxes changed, then OK. Numbers are typed as in the dialog:\n"
-    "      decimal comma, optional exponent (\"+123,4567\", \"-1,234567e2\"). Then identifies the\n"
+    "      The settings dialog with those boxes changed, then OK. A number takes a decimal point or\n"
+    "      the dialog's decimal comma and an optional exponent (\"123.4567\", \"+123,4567\",\n"
+    "      \"-1.234567e2\"); it is typed into the dialog with the comma. Then identifies the\n"
     "      instrument at its new settings and prints the main window's selectors and model line.\n"
     "      --verify: a poll pass before the writes reads what each field held, and one at the new\n"
     "      settings reads each written field back; each is printed as field, before, sent, read\n"
@@ -229,6 +238,6 @@ const CtlCommand SetCommand{
     "      verified, and the exit code, also when the run fails. A FILE that cannot be opened for\n"
     "      appending ends the run before anything is sent (exit 2). Also taken by text, calibrate\n"
     "      and snapshot write.\n",
-    Set};
+    CheckSet, Set};
 
 }  // namespace app

@@ -12,10 +12,17 @@ namespace app {
 
 namespace {
 
+CommandArguments TextArguments(const CtlOptions& o) {
+  CommandArguments a = ParseCommandArguments("text", o.Arguments, {"--report"}, {}, 1);
+  if (ui::Utf8ToUtf16(a.Words.front()).size() > 32) throw std::invalid_argument("text: at most 32 characters");
+  return a;
+}
+
+void CheckText(const CtlOptions& o) { TextArguments(o); }
+
 int Text(CtlSession& s, const CtlOptions& o) {
-  const CommandArguments a = ParseCommandArguments("text", o.Arguments, {"--report"}, {}, 1);
+  const CommandArguments a = TextArguments(o);
   const std::string& text = a.Words.front();
-  if (ui::Utf8ToUtf16(text).size() > 32) throw std::invalid_argument("text: at most 32 characters");
   const std::shared_ptr<RunRecord> record = StartRecord(s, "text", a);
   if (!Identify(s)) {
     std::cerr << "mv90ctl: text: no instrument answers at address " << s.Form.SpinEditAdr.Value()
@@ -50,6 +57,6 @@ const CtlCommand TextCommand{
     "  text TEXT [--report FILE]\n"
     "      The user text dialog with TEXT (at most 32 characters), then OK, when an instrument\n"
     "      answers at the address. The record of --report tells whether it acknowledged the write.\n",
-    Text};
+    CheckText, Text};
 
 }  // namespace app

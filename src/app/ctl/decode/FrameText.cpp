@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/ctl/CtlSession.h"
+#include "catalog/BaudRates.h"
 #include "modbus/ModbusRegisters.h"
 #include "platform/CodePage.h"
 #include "shell/MeasurementPanel.h"
@@ -48,7 +49,7 @@ std::string UserText(std::span<const uint8_t> oemBytes) {
 }
 
 std::string BaudCodeText(uint8_t code) {
-  const auto baud = modbus::BaudOfCode(code);
+  const auto baud = catalog::BaudOfCode(code);
   return std::to_string(code) + (baud ? " (" + std::to_string(*baud) + " baud)" : " (no baud rate)");
 }
 

@@ -7,26 +7,38 @@
 #include "app/ctl/Json.h"
 #include "app/ctl/discover/DiscoverReport.h"
 #include "app/ctl/discover/DiscoverSweep.h"
+#include "catalog/BaudRates.h"
 #include "platform/Terminal.h"
 
 namespace app {
 
 namespace {
 
-std::vector<int> AllBauds() {
-  std::vector<int> bauds;
-  for (const std::string& baud : kBauds) bauds.push_back(std::stoi(baud));
-  return bauds;
-}
+std::vector<int> AllBauds() { return {catalog::BaudRates.begin(), catalog::BaudRates.end()}; }
 
-std::vector<LineSetting> SettingsToTry(CtlSession& s, const CommandArguments& a) {
+// What the sweep covers, read from the arguments.
+struct DiscoverRequest {
+  std::vector<uint8_t> Addresses;
+  std::vector<int> Bauds;
+  std::vector<Protocol> Protocols;
+  bool Json = false;
+};
+
+DiscoverRequest ParseDiscover(const CtlOptions& o) {
+  const CommandArguments a =
+      ParseCommandArguments("discover", o.Arguments, {"--addresses", "--bauds", "--protocols"}, {"--json"}, 0);
   const auto bauds = a.Value("--bauds");
   const auto protocols = a.Value("--protocols");
+  return {ParseAddressList(a.Value("--addresses").value_or("0-255")), bauds ? ParseBaudList(*bauds) : AllBauds(),
+          protocols ? ParseProtocolList(*protocols) : std::vector{Protocol::Ft12, Protocol::Modbus}, a.Has("--json")};
+}
+
+void CheckDiscover(const CtlOptions& o) { ParseDiscover(o); }
+
+std::vector<LineSetting> SettingsToTry(CtlSession& s, const DiscoverRequest& r) {
   const LineSetting selected{s.Form.Link().ProtocolIsFt12() ? Protocol::Ft12 : Protocol::Modbus,
                              s.Form.Link().SelectedBaud()};
-  return OrderSettings(bauds ? ParseBaudList(*bauds) : AllBauds(),
-                       protocols ? ParseProtocolList(*protocols) : std::vector{Protocol::Ft12, Protocol::Modbus},
-                       selected);
+  return OrderSettings(r.Bauds, r.Protocols, selected);
 }
 
 void PrintJson(const std::vector<FoundInstrument>& found) {
@@ -53,11 +65,10 @@ SweepObserver Observer(std::vector<FoundInstrument>& found, bool json, bool prog
 }
 
 int Discover(CtlSession& s, const CtlOptions& o) {
-  const CommandArguments a =
-      ParseCommandArguments("discover", o.Arguments, {"--addresses", "--bauds", "--protocols"}, {"--json"}, 0);
-  const std::vector<uint8_t> addresses = ParseAddressList(a.Value("--addresses").value_or("0-255"));
-  const std::vector<LineSetting> settings = SettingsToTry(s, a);
-  const bool json = a.Has("--json");
+  const DiscoverRequest request = ParseDiscover(o);
+  const std::vector<uint8_t>& addresses = request.Addresses;
+  const std::vector<LineSetting> settings = SettingsToTry(s, request);
+  const bool json = request.Json;
   const bool progress = platform::StandardErrorIsTerminal();
   const auto found = std::make_shared<std::vector<FoundInstrument>>();
   s.PrintSoFar = [found, json, progress] {
@@ -86,6 +97,6 @@ const CtlCommand DiscoverCommand{
     "      ADDRESS<TAB>PROTOCOL<TAB>BAUD<TAB>TYPE<TAB>VERSION<TAB>MODEL LINE, or with --json as\n"
     "      one JSON array. Exit 0 when it found one, 1 when none. The full sweep lasts\n"
     "      3 min 55.3 s when nothing answers; a terminal on standard error shows its progress.\n",
-    Discover};
+    CheckDiscover, Discover};
 
 }  // namespace app

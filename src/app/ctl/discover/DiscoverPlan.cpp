@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/ctl/CtlSession.h"
+#include "catalog/BaudRates.h"
 #include "ft12/Ft12Identify.h"
 #include "link/Exchange.h"
 #include "modbus/ModbusIdentify.h"
@@ -55,8 +56,8 @@ std::vector<uint8_t> ParseAddressList(const std::string& text) {
 std::vector<int> ParseBaudList(const std::string& text) {
   std::set<int> bauds;
   for (const std::string& item : SplitAtCommas(text)) {
-    if (IndexOf(kBauds, item) < 0)
-      throw std::invalid_argument("--bauds: '" + item + "' is not one of 1200 2400 4800 9600 19200 38400 57600 115200");
+    if (!catalog::BaudItemIndex(item))
+      throw std::invalid_argument("--bauds: '" + item + "' is not one of " + catalog::BaudListText());
     bauds.insert(std::stoi(item));
   }
   return {bauds.begin(), bauds.end()};
@@ -75,7 +76,7 @@ std::vector<Protocol> ParseProtocolList(const std::string& text) {
 std::vector<LineSetting> OrderSettings(const std::vector<int>& bauds, const std::vector<Protocol>& protocols,
                                        const LineSetting& selected) {
   std::vector<int> likely{selected.Baud, 19200, 9600};
-  for (const std::string& baud : kBauds) likely.push_back(std::stoi(baud));
+  likely.insert(likely.end(), catalog::BaudRates.begin(), catalog::BaudRates.end());
   const Protocol other = selected.LinkProtocol == Protocol::Ft12 ? Protocol::Modbus : Protocol::Ft12;
   const auto has = [](const auto& list, const auto& item) {
     return std::find(list.begin(), list.end(), item) != list.end();

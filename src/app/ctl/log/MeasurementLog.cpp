@@ -2,7 +2,7 @@
 
 #include "app/ctl/QuantityNames.h"
 #include "app/ctl/log/CsvCells.h"
-#include "shell/ModelTable.h"
+#include "catalog/Instruments.h"
 
 namespace app {
 
@@ -46,12 +46,12 @@ std::string LogCell(Box box, const PassValues& values) {
 }  // namespace
 
 std::vector<LogColumn> LogColumns(uint8_t type, uint8_t version, bool deviceClock) {
-  const shell::ModelEntry* model = shell::FindModel(type);
+  const catalog::InstrumentType* model = catalog::FindType(type);
   std::vector<LogColumn> columns;
   if (!model) return columns;
   for (int b = 0; b < shell::BoxCount; ++b) {
     const Box box = Box(b);
-    if ((box == Box::Date && !deviceClock) || !shell::BoxShown(*model, version, box)) continue;
+    if ((box == Box::Date && !deviceClock) || !catalog::BoxShown(*model, version, box)) continue;
     if (auto name = ColumnName(type, box)) columns.push_back({box, std::move(*name)});
   }
   return columns;

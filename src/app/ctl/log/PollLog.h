@@ -23,6 +23,8 @@ class PollLog {
   void Begin();
   // A pass has ended with these values: its row when one is due.
   void PassEnded(const PassValues& values);
+  // The rows go to standard output, which then holds them alone.
+  bool OnStandardOutput() const { return file_->OnStandardOutput(); }
 
  private:
   CtlSession& s_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "shell/ModelTable.h"
+#include "catalog/Instruments.h"
 
 namespace app {
 
@@ -92,7 +92,7 @@ bool Gateway::Serve(Instrument& instrument) {
   Announce(instrument, reading.DeviceType, reading.DeviceVersion);
   const InstrumentPass pass{instrument.Address, reading.DeviceType, reading.DeviceVersion, reading.Values};
   broker_.Publish({topics_.State(instrument.Address), StateJson(pass, s_.App.Clock().Local())});
-  SetOnline(instrument, true, shell::ModelLine(reading.DeviceType, reading.DeviceVersion));
+  SetOnline(instrument, true, catalog::ModelLine(reading.DeviceType, reading.DeviceVersion));
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include "app/ctl/QuantityNames.h"
 #include "app/ctl/commands/RunRecord.h"
 #include "app/ctl/log/CsvCells.h"
-#include "shell/ModelTable.h"
+#include "catalog/Instruments.h"
 
 namespace app {
 
@@ -110,7 +110,7 @@ std::string Topics::DeviceId(uint8_t address) const {
 }
 
 std::string ModelName(uint8_t type) {
-  const std::string line = shell::ModelLine(type, 0);
+  const std::string line = catalog::ModelLine(type, 0);
   const size_t start = line.find("MV");
   return start == std::string::npos ? line : line.substr(start, line.find(',', start) - start);
 }

@@ -24,6 +24,12 @@ BrokerSettings SettingsOf(const ServeOptions& o, const Topics& topics) {
   return settings;
 }
 
+// Every option, the password file among them, before the window makes its trace.
+void CheckServe(const CtlOptions& o) {
+  const ServeOptions options = ParseServeOptions(o.Arguments, o.Port.value_or("line"), o.Address.value_or(0));
+  if (options.PasswordFile) ReadPasswordFile(*options.PasswordFile);
+}
+
 int Serve(CtlSession& s, const CtlOptions& o) {
   const ServeOptions options = ParseServeOptions(o.Arguments, SelectedPort(s), s.Form.SpinEditAdr.Value());
   const Topics topics{options.Topic, options.Line};
@@ -41,6 +47,6 @@ int Serve(CtlSession& s, const CtlOptions& o) {
 
 }  // namespace
 
-const CtlCommand ServeCommand{"serve", ServeUsage, Serve};
+const CtlCommand ServeCommand{"serve", ServeUsage, CheckServe, Serve};
 
 }  // namespace app
