@@ -23,7 +23,7 @@ PollLog::PollLog(CtlSession& s, const std::string& path, int intervalS)
 
 void PollLog::Begin() {
   const serial::MainState& state = s_.Form.State();
-  columns_ = LogColumns(state.DeviceType, state.DeviceVersion, s_.Form.Link().ProtocolIsFt12());
+  columns_ = LogColumns(state.DeviceType, state.DeviceVersion, s_.Form.Service().PollReadsClock());
   Logging([this] { file_->Begin(LogHeader(columns_)); });
 }
 
