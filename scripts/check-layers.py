@@ -53,6 +53,8 @@ MAY_INCLUDE = {
     "app/ctl/discover": {"app/ctl/discover"} | CTL,
     "app/ctl/log": {"app/ctl/log"} | CTL,
     "app/ctl/commands": {"app/ctl/commands", "app/ctl/log"} | CTL,
+    # The gateway reads a pass as the commands do, the addresses as discover does.
+    "app/ctl/serve": {"app/ctl/serve", "app/ctl/commands", "app/ctl/log", "app/ctl/discover"} | CTL,
     "app/fltk": {"app/fltk", "app", "ui/fltk"} | BELOW_APP,
     "app/win32": {"app/win32", "app", "ui/win32"} | BELOW_APP,
     "sim": {"sim", "platform"},
