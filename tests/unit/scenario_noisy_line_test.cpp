@@ -129,7 +129,7 @@ class LogRows final : public serial::Panel {
     if (state_.PollPasses == pass_ && !last) return;
     std::vector<std::string> cells;
     for (const app::LogColumn& column : columns_) {
-      const std::string row = record_.Row({column}, {});
+      const std::string row = app::LogRow({column}, {}, record_.Values());
       cells.push_back(row.substr(row.find(',') + 1));
     }
     rows_.push_back(cells);
