@@ -39,7 +39,7 @@ class Form : public Control {
   // The control with the input focus, and where it starts when the form is shown.
   Control* ActiveControl = nullptr;
   // The focus has moved to control (the backend tells): the box it leaves and the box it
-  // enters hear of it.
+  // enters hear of it, unless it is the control that already had the focus.
   void MoveFocus(Control* control, bool byMouse);
 
   std::function<void()> OnCreate;
@@ -74,6 +74,7 @@ class Form : public Control {
   bool modal_ = false;
   CloseAction lastCloseAction_ = CloseAction::None;
   ControlObserver* observer_ = nullptr;
+  Control* focused_ = nullptr;  // the control the focus last entered; none once a modal run ends
 };
 
 }  // namespace ui

@@ -500,6 +500,30 @@ std::string PixelsOf(const Control& control) {
 
 // The pump looks for input at most once a millisecond: a change made from code must still be
 // drawn by the next pump, also right after a wait.
+// The box that refused a key keeps its text and caret: the message box takes the focus, and
+// when it closes the window gives it back to the box, which must not select its text then.
+TEST_F(FltkWidgets, TheFocusComingBackKeepsTheBoxsCaret) {
+  auto& input = static_cast<Fl_Input&>(WidgetOf(form.Input));
+  form.Input.SetText("7");
+  window->show();
+  Settle();
+  SetKey(FL_Tab, "\t");
+  ASSERT_TRUE(input.take_focus());
+  EXPECT_EQ(form.Input.SelLength(), 1);  // the keyboard's focus selects the whole text
+  for (const char* text : {"1", "2"}) {
+    SetKey(text[0], text);
+    input.handle(FL_KEYBOARD);
+  }
+  Fl::focus(nullptr);  // a message box has it
+  SetKey(FL_Enter, "\r");
+  ASSERT_TRUE(window->take_focus());
+  EXPECT_EQ(Fl::focus(), &input);
+  EXPECT_EQ(form.Input.Text(), "12");
+  EXPECT_EQ(form.Input.SelLength(), 0);
+  EXPECT_EQ(input.position(), 2);
+  EXPECT_EQ(input.mark(), 2);
+}
+
 TEST_F(FltkWidgets, PumpDrawsChangesWithNoInputPending) {
   window->show();
   Settle();
