@@ -173,7 +173,8 @@ bool FormWindow::PreviewKey() {
   Control* focused = FocusedControl();
   bool used = false;
   app.Dispatch([&] { used = app.KeyDown(form, key, shift, focused); });
-  return used;
+  ControlView* view = focused && !used ? ControlView::Of(*focused) : nullptr;
+  return used || (view && view->KeyDown());
 }
 
 // The control whose widget holds the input focus: the focused widget or the nearest of its

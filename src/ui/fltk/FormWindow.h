@@ -47,8 +47,9 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   // The event dispatch of the application: a key pressed in a form window goes to
   // Application::KeyDown first (short-cut hooks, key preview, default and cancel buttons).
   static int DispatchEvent(int event, Fl_Window* window);
-  // Runs the model's key handling for the key event FLTK reports, with the focused control;
-  // true when the key goes no further (Enter and Esc, a short-cut that was taken).
+  // Runs the model's key handling for the key event FLTK reports, with the focused control,
+  // then the control's own; true when the key goes no further (Enter and Esc, a short-cut
+  // that was taken, a step of a combo box).
   bool PreviewKey();
   Control* FocusedControl() const;
 

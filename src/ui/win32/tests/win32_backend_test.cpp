@@ -181,6 +181,29 @@ TEST_F(Win32Backend, SpinEditRefusesLettersAndStepsWithinItsRange) {
   EXPECT_EQ(WindowText(field), "255");
 }
 
+// The native list steps with Up and Down, telling the model each change, and opens with
+// Alt+Down; the form's key handling lets these keys through.
+TEST_F(Win32Backend, ArrowKeysChangeADropDownsValueAndAltDownOpensIt) {
+  int changes = 0;
+  form.Combo.OnChange = [&] { ++changes; };
+  form.Combo.SetItemIndex(0);
+  HWND combo = WindowOf(form.Combo);
+  SetFocus(combo);
+  std::vector<int> seen;
+  for (WPARAM key : {VK_DOWN, VK_DOWN, VK_UP}) {
+    PostMessageW(combo, WM_KEYDOWN, key, 1);
+    app.ProcessMessages();
+    seen.push_back(form.Combo.ItemIndex());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 1, 0}));
+  EXPECT_GE(changes, 2);
+  EXPECT_EQ(GetFocus(), combo);
+  PostMessageW(combo, WM_SYSKEYDOWN, VK_DOWN, 1 | 1 << 29);  // bit 29: Alt is down
+  app.ProcessMessages();
+  EXPECT_NE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+  SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 TEST_F(Win32Backend, SpeedButtonsLatchInTheirGroupAndTakeNoFocus) {
   int clicks = 0;
   Start.OnClick = [&] { ++clicks; };
