@@ -413,6 +413,59 @@ TEST_F(FltkWidgets, SaveDialogIsTheProgramsOwnChooser) {
   EXPECT_GE(ticks, 5);
 }
 
+// The keys typed into the file name field, one event each, as the X server brings them.
+void TypeInto(Fl_Window& window, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    const bool named = key.size() > 1 && key[0] == '@';
+    const int code = !named            ? key[0]
+                     : key == "@Home"  ? FL_Home
+                     : key == "@End"   ? FL_End
+                     : key == "@Enter" ? FL_Enter
+                                       : FL_BackSpace;
+    SetKey(code, !named ? key.c_str() : code == FL_BackSpace ? "\b" : code == FL_Enter ? "\r" : "");
+    Fl::handle(FL_KEYBOARD, &window);
+  }
+}
+
+// The name field opens empty, and what is typed there is the file: a name or a relative one in
+// the folder shown, a full path as it stands; the editing keys edit, Enter on a folder opens it.
+TEST_F(FltkWidgets, SaveDialogTakesTheNameTypedIntoItsField) {
+  const std::string folder = ::testing::TempDir();
+  std::filesystem::create_directories(std::filesystem::path(folder) / "sub");
+  const std::string full = (std::filesystem::path(folder) / "sub" / "full").string();
+  std::vector<std::string> fullKeys;
+  for (char c : full) fullKeys.emplace_back(1, c);
+  const struct {
+    const char* Name;
+    std::vector<std::string> Keys;
+    std::filesystem::path Expected;
+  } cases[] = {
+      {"name", {"s", "a", "m", "p", "l", "e", "s"}, std::filesystem::path(folder) / "samples.txt"},
+      {"edited", {"a", "b", "c", "@BackSpace", "@Home", "x", "@End", "d"}, std::filesystem::path(folder) / "xabd.txt"},
+      {"relative", {"s", "u", "b", "/", "r", "u", "n"}, std::filesystem::path(folder) / "sub" / "run.txt"},
+      {"folder opened", {"s", "u", "b", "@Enter", "x"}, std::filesystem::path(folder) / "sub" / "x.txt"},
+      {"full path", fullKeys, std::filesystem::path(full + ".txt")},
+  };
+  for (const auto& c : cases) {
+    SaveDialog save(app);
+    save.DefaultExt = "txt";
+    save.Filter = "текстовые(*.txt)|*.txt";
+    save.InitialDir = folder;
+    std::string shown = "?";
+    Later(0.2, [&] {
+      Fl_Window& chooser = *Fl::modal();
+      Fl_File_Input& field = *WidgetsOf<Fl_File_Input>(chooser).at(0);
+      shown = field.value();
+      EXPECT_EQ(Fl::focus(), &field) << c.Name;
+      TypeInto(chooser, c.Keys);
+      WidgetsOf<Fl_Return_Button>(chooser).at(0)->do_callback();
+    });
+    ASSERT_TRUE(save.Execute()) << c.Name;
+    EXPECT_EQ(shown, "") << c.Name;
+    EXPECT_EQ(std::filesystem::path(save.FileName), c.Expected) << c.Name;
+  }
+}
+
 // What a shown window asks of the window manager: its Motif hints (flags, functions,
 // decorations) and whether its size is fixed.
 struct FrameRequest {
@@ -705,6 +758,42 @@ TEST_F(FltkWidgets, DropDownListOpensUnderTheBoxAtItsCurrentItem) {
     EXPECT_EQ(listX, window.x() + 67) << c.Name;
     EXPECT_EQ(listW, 68) << c.Name;
     EXPECT_EQ(combos.Combo.ItemIndex(), std::min(c.Index + 1, 7)) << c.Name;
+    window.hide();
+    combos.SetObserver(nullptr);
+  }
+}
+
+// Up and Down change the value of a closed drop-down, with an edit field or without one, and
+// stop at the ends; the focus stays on the box. Alt+Down opens the list.
+TEST_F(FltkWidgets, ArrowKeysChangeADropDownsValueAndAltDownOpensIt) {
+  for (ComboStyle style : {ComboStyle::DropDownList, ComboStyle::DropDown}) {
+    ComboForm combos(app);
+    combos.Combo.Style = style;
+    combos.Combo.SetItemIndex(6);
+    std::vector<int> changes;
+    combos.Combo.OnChange = [&] { changes.push_back(combos.Combo.ItemIndex()); };
+    FormWindow window(combos);
+    window.show();
+    window.FocusActiveControl();
+    Settle();
+    Fl_Widget* const focus = Fl::focus();
+    for (int key : {FL_Down, FL_Down, FL_Up}) {
+      SetKey(key, "");
+      Fl::handle(FL_KEYBOARD, &window);
+    }
+    EXPECT_EQ(changes, (std::vector<int>{7, 6})) << int(style);
+    EXPECT_EQ(combos.Combo.Text(), "57600") << int(style);
+    EXPECT_EQ(Fl::focus(), focus) << int(style);
+    bool opened = false;
+    Later(0.1, [&] {
+      opened = Fl::grab() != nullptr;
+      SetKey(FL_Escape, "");
+      if (Fl::grab()) Fl::grab()->handle(FL_KEYBOARD);
+    });
+    SetKey(FL_Down, "", FL_ALT);
+    Fl::handle(FL_KEYBOARD, &window);
+    EXPECT_TRUE(opened) << int(style);
+    EXPECT_EQ(combos.Combo.ItemIndex(), 6) << int(style);
     window.hide();
     combos.SetObserver(nullptr);
   }
