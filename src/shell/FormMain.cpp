@@ -4,6 +4,7 @@
 #include "modbus/ModbusPoll.h"
 #include "shell/IdentifyDevice.h"
 #include "shell/ModelTable.h"
+#include "ui/Layout.h"
 
 namespace shell {
 
@@ -82,6 +83,9 @@ void TFormMain::SetUpControls() {
 
   Panel2.SetAlign(ui::Align::Bottom);
   Panel2.SingleBorder = true;
+  // Shrunk any further, the top bar's buttons would be cut off.
+  MinClientWidth = ui::ContentWidth(Panel1);
+  MinClientHeight = Panel1.Height() + Panel2.Height();
   Label1.SetCaption(NotFoundText);
   ProgressBar1.BorderWidth = 2;
   ProgressBar1.Min = 0;

@@ -36,6 +36,9 @@ class Form : public Control {
   bool SystemMenu = true;
   FormPosition Position = FormPosition::Designed;
   bool KeyPreview = false;
+  // The smallest client area a sizeable frame can be dragged to; 0 for no limit.
+  int MinClientWidth = 0;
+  int MinClientHeight = 0;
   // The control with the input focus, and where it starts when the form is shown.
   Control* ActiveControl = nullptr;
   // The focus has moved to control (the backend tells): the box it leaves and the box it

@@ -78,6 +78,14 @@ TEST_F(MainWindow, TopBarControlsStandWhereDesigned) {
   }
 }
 
+// The window shrinks no further than where the top bar's controls and both bars still show.
+TEST_F(MainWindow, ShrinksNoFurtherThanTheTopBarsControlsFit) {
+  for (const ui::Control* c : form.Panel1.Children())
+    EXPECT_LE(c->Left() + c->Width() + 2 * 2, form.MinClientWidth) << c->Name();  // inside the border
+  EXPECT_LE(form.MinClientWidth, form.Width());
+  EXPECT_EQ(form.MinClientHeight, form.Panel1.Height() + form.Panel2.Height());
+}
+
 TEST_F(MainWindow, CalibrationNeedsAddressZeroAndFt12) {
   struct Case {
     int Address;

@@ -19,9 +19,11 @@ FormStyle StyleOf(const Form& form) {
   return style;
 }
 
-RECT OuterRect(const Form& form) {
+RECT OuterRect(const Form& form) { return OuterRect(form, form.Width(), form.Height()); }
+
+RECT OuterRect(const Form& form, int clientWidth, int clientHeight) {
   const FormStyle style = StyleOf(form);
-  RECT r{0, 0, form.Width(), form.Height()};
+  RECT r{0, 0, clientWidth, clientHeight};
   AdjustWindowRectEx(&r, style.Style, FALSE, style.ExStyle);
   return r;
 }

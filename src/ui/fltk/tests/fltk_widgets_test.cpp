@@ -23,9 +23,11 @@
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/FltkBackend.h"
 #include "ui/fltk/FormWindow.h"
+#include "ui/fltk/Look.h"
 
 // After the backend's headers, which keep X11's None macro away from the model's names.
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 namespace ui::fltk {
 namespace {
@@ -575,6 +577,93 @@ TEST_F(FltkWidgets, TheFocusComingBackKeepsTheBoxsCaret) {
   EXPECT_EQ(form.Input.SelLength(), 0);
   EXPECT_EQ(input.position(), 2);
   EXPECT_EQ(input.mark(), 2);
+}
+
+// The first atom of property name of window xid, or 0 when it has none.
+Atom AtomProperty(Window xid, const char* name) {
+  Atom type = 0, value = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(fl_display, xid, XInternAtom(fl_display, name, False), 0, 1, False, XA_ATOM, &type, &format,
+                     &count, &after, &data);
+  if (data && count > 0) value = *reinterpret_cast<Atom*>(data);
+  XFree(data);
+  return value;
+}
+
+// A window manager that ignores the Motif hints still frames a form over the main window as
+// a dialog of it: its type says so, and it stays above the main window; so does a message box.
+TEST_F(FltkWidgets, FormsOverTheMainWindowAreItsDialogs) {
+  Dialog owner(app);
+  owner.Border = BorderStyle::Sizeable;
+  app.SetMainForm(owner);
+  backend.ShowForm(owner);
+  Dialog dialog(app);
+  backend.ShowForm(dialog);
+  const Window ownerX = fl_xid(WidgetOf(owner.Ok).window()), dialogX = fl_xid(WidgetOf(dialog.Ok).window());
+  const Atom dialogType = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  const auto transientFor = [](Window xid) {
+    Window transient = 0;
+    XGetTransientForHint(fl_display, xid, &transient);
+    return transient;
+  };
+  EXPECT_EQ(AtomProperty(dialogX, "_NET_WM_WINDOW_TYPE"), dialogType);
+  EXPECT_EQ(transientFor(dialogX), ownerX);
+  EXPECT_EQ(AtomProperty(ownerX, "_NET_WM_WINDOW_TYPE"), 0u);
+  EXPECT_EQ(transientFor(ownerX), 0u);
+  Atom boxType = 0;
+  Window boxTransient = 0;
+  Later(0.1, [&] {
+    boxType = AtomProperty(fl_xid(Fl::modal()), "_NET_WM_WINDOW_TYPE");
+    boxTransient = transientFor(fl_xid(Fl::modal()));
+    SetKey(FL_Enter, "\r");
+    Fl::modal()->handle(FL_KEYBOARD);
+  });
+  app.MessageBox("Текущий адрес прибора = 5", "Калибровка невозможна!");
+  EXPECT_EQ(boxType, dialogType);
+  EXPECT_EQ(boxTransient, ownerX);
+  for (Dialog* form : {&dialog, &owner}) {
+    backend.FormDestroyed(*form);
+    form->SetObserver(nullptr);
+  }
+}
+
+// A dialog too narrow for its caption beside a window manager's buttons grows as much, its
+// controls kept in the middle; one wide enough keeps its size.
+TEST_F(FltkWidgets, ADialogIsWideEnoughForItsCaption) {
+  for (const char* caption : {"Пользовательские данные", "Ok"}) {
+    Dialog dialog(app);
+    dialog.SetCaption(caption);
+    FormWindow window(dialog);
+    const int width = std::max(200, TitleBarW(caption));
+    EXPECT_EQ(window.w(), 200 + 2 * ((width - 200) / 2)) << caption;
+    EXPECT_EQ(WidgetOf(dialog.Ok).x(), (window.w() - 200) / 2 + 60) << caption;
+    dialog.SetObserver(nullptr);
+  }
+  EXPECT_GT(TitleBarW("Пользовательские данные"), 200);
+}
+
+// A sizeable frame asks the window manager for the form's least client area.
+TEST_F(FltkWidgets, ASizeableFrameKeepsTheLeastClientArea) {
+  struct Case {
+    int MinWidth, MinHeight, AskedWidth, AskedHeight;
+  };
+  for (const Case c : {Case{0, 0, 1, 1}, Case{395, 47, 395, 47}}) {
+    Dialog dialog(app);
+    dialog.Border = BorderStyle::Sizeable;
+    dialog.MinClientWidth = c.MinWidth;
+    dialog.MinClientHeight = c.MinHeight;
+    backend.ShowForm(dialog);
+    XSizeHints size{};
+    long supplied = 0;
+    XGetWMNormalHints(fl_display, fl_xid(WidgetOf(dialog.Ok).window()), &size, &supplied);
+    EXPECT_TRUE(size.flags & PMinSize);
+    EXPECT_EQ(size.min_width, c.AskedWidth);
+    EXPECT_EQ(size.min_height, c.AskedHeight);
+    backend.FormDestroyed(dialog);
+    dialog.SetObserver(nullptr);
+  }
 }
 
 TEST_F(FltkWidgets, PumpDrawsChangesWithNoInputPending) {

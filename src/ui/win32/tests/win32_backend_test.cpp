@@ -109,6 +109,24 @@ TEST_F(Win32Backend, FramesHoldTheClientAreaOfTheForm) {
   }
 }
 
+// A sizeable frame is dragged no smaller than the form's least client area.
+TEST_F(Win32Backend, ASizeableFrameKeepsTheLeastClientArea) {
+  form.MinClientWidth = 395;
+  form.MinClientHeight = 47;
+  HWND window = GetAncestor(WindowOf(form.Ok), GA_ROOT);
+  SetWindowPos(window, nullptr, 0, 0, 100, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  MINMAXINFO info{};
+  SendMessageW(window, WM_GETMINMAXINFO, 0, LPARAM(&info));
+  RECT outer{0, 0, 395, 47};
+  AdjustWindowRectEx(&outer, GetWindowLongW(window, GWL_STYLE), FALSE, GetWindowLongW(window, GWL_EXSTYLE));
+  EXPECT_EQ(info.ptMinTrackSize.x, outer.right - outer.left);
+  EXPECT_EQ(info.ptMinTrackSize.y, outer.bottom - outer.top);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_GE(client.right, 395);
+  EXPECT_GE(client.bottom, 47);
+}
+
 TEST_F(Win32Backend, ControlsStandWhereTheModelPutsThem) {
   const RECT input = InForm(WindowOf(form.Input));
   EXPECT_EQ(input.left, 7 + 19);
