@@ -273,6 +273,28 @@ TEST_F(Win32Backend, AModalFormDisablesTheMainWindowUntilItCloses) {
   EXPECT_TRUE(IsWindowEnabled(main));
 }
 
+// A modal form opens active, with the focus inside, whatever its frame: a sizeable one is a
+// normal window to the window manager, which need not activate it by itself.
+TEST_F(Win32Backend, AModalFormOpensActiveWithTheFocusInside) {
+  for (BorderStyle border : {BorderStyle::Dialog, BorderStyle::Sizeable}) {
+    Form dialog(app, "Dialog", 200, 100);
+    Edit field(&dialog, "Field", 10, 10, 100, 21);
+    dialog.Border = border;
+    Timer timer(app);
+    timer.SetInterval(200);
+    HWND active = nullptr, focus = nullptr;
+    timer.OnTimer = [&] {
+      active = GetActiveWindow();
+      focus = GetFocus();
+      dialog.SetModalResult(ModalResult::Ok);
+    };
+    timer.SetEnabled(true);
+    dialog.ShowModal();
+    EXPECT_EQ(active, GetAncestor(WindowOf(field), GA_ROOT)) << int(border);
+    EXPECT_EQ(focus, WindowOf(field)) << int(border);
+  }
+}
+
 // A message for the main window while a dialog it owns has the focus: the main form's focus
 // stays its own, never a control of the dialog, which is gone once the dialog closes.
 TEST_F(Win32Backend, TheFocusInADialogIsNeverTheMainFormsActiveControl) {
