@@ -4,6 +4,7 @@
 #include "modbus/ModbusPoll.h"
 #include "shell/IdentifyDevice.h"
 #include "shell/ModelTable.h"
+#include "shell/TraceRefusal.h"
 #include "ui/Layout.h"
 
 namespace shell {
@@ -118,13 +119,30 @@ std::vector<ui::Edit*> TFormMain::ValueBoxes() {
 void TFormMain::FormCreate() {
   State().PortOpen = false;
   State().DeviceFound = false;
-  trace_.Create();
+  CreateTrace("");
   const platform::PortChoice ports = services_.ListPorts();
   ComboBoxNumCom.SetItems(ports.Items);
   ComboBoxNumCom.SetItemIndex(ports.Selected);
 }
 
+// Without a trace the window still opens with its port list and says what to do; «Старт»
+// tries again, and begins no exchange that could not be traced.
+bool TFormMain::CreateTrace(const std::string& lead) {
+  try {
+    trace_.Create();
+    return true;
+  } catch (const serial::TraceCreateError& error) {
+    App().MessageBox(lead + TraceRefusedText(error.Refusal), App().Title, ui::MessageButtons::Ok,
+                     ui::MessageIcon::Error);
+    return false;
+  }
+}
+
 void TFormMain::SpeedButtonStartClick() {
+  if (!trace_.IsOpen() && !CreateTrace(NoTraceStartText)) {
+    SpeedButtonStop.SetDown(true);
+    return;
+  }
   exchange_.OpenPort();
   try {
     IdentifyAndPoll();

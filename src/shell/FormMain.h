@@ -137,6 +137,8 @@ class TFormMain : public ui::Form {
  private:
   void SetUpControls();
   void WireEvents();
+  // Creates the trace file; when it cannot, says why and what to do after lead, and is false.
+  bool CreateTrace(const std::string& lead);
   // The identification, the layout for the type and the poll, with the port open.
   void IdentifyAndPoll();
   void RunPoll();

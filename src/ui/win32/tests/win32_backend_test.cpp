@@ -391,6 +391,27 @@ TEST_F(Win32Backend, TheSaveDialogGivesTheFileTypedAndLeavesTheWorkingDirectory)
   RemoveDirectoryW(folder.c_str());
 }
 
+// A box shown before any window of the program (a second copy refused at start) comes to the
+// front, above other programs' windows.
+TEST(Win32MessageBox, WithNoWindowUnderItComesToTheFront) {
+  platform::RealClock clock;
+  ui::Win32Backend backend{clock};
+  Application app{clock, backend};
+  Timer timer(app);
+  timer.SetInterval(50);
+  HWND foreground = nullptr, box = nullptr;
+  timer.OnTimer = [&] {
+    box = FindWindowW(nullptr, L"mv90cfg");
+    if (!box || !IsWindowVisible(box)) return;
+    foreground = GetForegroundWindow();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  };
+  timer.SetEnabled(true);
+  app.MessageBox("Запустите программу из другой папки.", "mv90cfg", MessageButtons::Ok, MessageIcon::Error);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(foreground, box);
+}
+
 TEST(SaveFileDialogFilter, PartsEndInNullsAndTheListInOneMore) {
   EXPECT_EQ(DialogFilter("текстовые(*.txt)|*.txt"), std::wstring(L"текстовые(*.txt)\0*.txt\0\0", 24));
   EXPECT_EQ(DialogFilter("a|*.a|b|*.b;*.c"), std::wstring(L"a\0*.a\0b\0*.b;*.c\0\0", 17));
