@@ -62,6 +62,21 @@ ctl() {
 }
 exit_code() { [ "$(cat "$work/$1/code")" = "$2" ]; }
 
+# The dates the clock synchronisation frames of TRACE sent (ASDU type 103: day, month and year
+# in bytes 16 to 18 of the frame), as the panel shows a date: D.M.YYYY.
+sent_dates() {
+  tr -d '\r' <"$1" | sed -nE 's/^[0-9:]+--> (68 ([0-9A-F]{2} ){5}67 .*)$/\1/p' |
+    while read -r -a b; do
+      printf '%d.%d.%d\n' $((0x${b[16]} & 0x1F)) $((0x${b[17]} & 0x0F)) $((2000 + (0x${b[18]} & 0x7F)))
+    done
+}
+# The device date shown in OUT is one the program sent the instrument, whatever the day.
+date_was_sent() {
+  local shown
+  shown=$(sed -n 's/^EditDate\t//p' "$1")
+  [ -n "$shown" ] && sent_dates "$2" | grep -qxF -- "$shown"
+}
+
 # Every trace line: "m:s:ms", the marker, bytes as two hex digits and a blank, CR LF.
 trace_well_formed() {
   [ -s "$1" ] && [ "$(grep -c $'\r$' "$1")" = "$(wc -l <"$1")" ] &&
@@ -77,8 +92,8 @@ ctl ft12 --port COM12 --address 1 poll --passes 2
 check "exit 0" exit_code ft12 0
 check "model line" has_line "$work/ft12/out" $'Label1\tВатт-варметр MV94, версия 1'
 check "Ua with the decimal comma" has_match "$work/ft12/out" $'^EditUa\tUa = [0-9]+,[0-9]+ +B$'
-check "instrument clock shown" has_match "$work/ft12/out" $'^EditDate\t[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}$'
 trace=$work/ft12/io_debug.txt
+check "instrument clock shown as it was set" date_was_sent "$work/ft12/out" "$trace"
 check "trace well formed" trace_well_formed "$trace"
 check "identification request first" has_match "$trace" '^[0-9:]+--> 68 08 08 68 43 01 A0 01 2B 01 7A 00 8B 16 '$'\r''$'
 check "its reply second" has_match <(sed -n 2p "$trace") '^[0-9:]+<-- 68 '
@@ -115,6 +130,17 @@ check "exit 0" exit_code text 0
 check "sent as code page 866" has_match "$work/text/io_debug.txt" '--> .*80 31 20 8F E0 A8 A2 A5 E2 20 20 '
 ctl text-read --port COM12 --address 1 poll
 check "read back as written" has_line "$work/text-read/out" $'EditUserText\tА1 Привет                       '
+
+echo "# A number with a decimal point under the decimal-comma locale; the log on standard output"
+ctl kt --port COM12 --address 1 set --kt 2.5 --verify
+check "exit 0" exit_code kt 0
+check "Kt written and read back" has_match "$work/kt/out" $'^Kt\t[^\t]+\t2.5\t2.5\tyes$'
+ctl csv --port COM12 --address 1 poll --passes 2 --csv -
+check "exit 0" exit_code csv 0
+check "the header first" has_match <(sed -n 1p "$work/csv/out") '^Time,Ua_V,'
+check "then the two rows alone, each with CR LF" \
+  bash -c "[ \$(wc -l <'$work/csv/out') = 3 ] && [ \$(grep -c \$'\r\$' '$work/csv/out') = 3 ]"
+check "no file named -" test ! -e "$work/csv/-"
 
 echo "# The port list, with nothing more than Windows tells without opening a port"
 ctl ports ports

@@ -1,0 +1,109 @@
+#include "app/ctl/commands/RunRecord.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "app/ctl/Json.h"
+#include "app/ctl/commands/VerifiedWrite.h"
+
+namespace app {
+
+namespace {
+
+std::string JsonValue(const std::optional<RecordValue>& value) { return value ? value->Json : "null"; }
+
+std::string JsonBool(std::optional<bool> value) {
+  if (!value) return "null";
+  return *value ? "true" : "false";
+}
+
+std::string FieldJson(const RecordField& f) {
+  return JsonObject()
+      .Add("field", f.Name)
+      .AddRaw("before", JsonValue(f.Before))
+      .AddRaw("sent", JsonValue(f.Sent))
+      .AddRaw("after", JsonValue(f.After))
+      .AddRaw("verified", JsonBool(f.Verified))
+      .AddRaw("acknowledged", JsonBool(f.Acknowledged))
+      .Text();
+}
+
+std::filesystem::path Utf8Path(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+// Appends the line and closes the file; the exit code of the run, or ExitUsage when the
+// record could not be written (a record lost is never reported as a success).
+int AppendRecord(std::ofstream& file, const std::string& path, const std::string& line, int exitCode) {
+  file << line << '\n';
+  file.flush();
+  const bool written = file.good();
+  file.close();
+  if (written && !file.fail()) return exitCode;
+  std::cerr << "mv90ctl: the record of this run could not be written to " << path << "\n";
+  return ExitUsage;
+}
+
+}  // namespace
+
+RecordValue NumberValue(long long n) { return {std::to_string(n), std::to_string(n)}; }
+
+// JSON has no NaN or infinity.
+RecordValue SingleValue(float value) {
+  const std::string text = SingleText(value);
+  return {text, std::isfinite(value) ? text : "null"};
+}
+
+RecordValue StringValue(std::string text) { return {text, JsonString(text)}; }
+
+std::string IsoLocalTime(const platform::LocalTime& t) {
+  const int offset = std::abs(t.UtcOffsetMinutes);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute,
+                t.Second, t.UtcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+  return text;
+}
+
+std::string RecordLine(const RunRecord& r, int exitCode) {
+  std::vector<std::string> fields;
+  for (const RecordField& f : r.Fields) fields.push_back(FieldJson(f));
+  JsonObject o;
+  o.Add("time", IsoLocalTime(r.Time)).Add("command", r.Command).Add("port", r.Port);
+  o.AddInteger("baud", r.Baud).Add("protocol", r.Protocol).AddInteger("address", r.Address);
+  if (r.Model)
+    o.Add("model", *r.Model);
+  else
+    o.AddNull("model");
+  return o.AddRaw("fields", JsonArray(fields)).AddInteger("exit", exitCode).Text();
+}
+
+std::shared_ptr<RunRecord> StartRecord(CtlSession& s, const std::string& command, const CommandArguments& a) {
+  const auto path = a.Value("--report");
+  if (!path) return nullptr;
+  errno = 0;
+  auto file = std::make_shared<std::ofstream>(Utf8Path(*path), std::ios::binary | std::ios::app);
+  if (!file->is_open()) {
+    const std::string reason = errno ? ": " + std::generic_category().message(errno) : "";
+    throw CtlInterrupt{ExitUsage,
+                       "cannot open the report file " + *path + " for appending" + reason + "; nothing was sent"};
+  }
+  auto record = std::make_shared<RunRecord>();
+  record->Time = s.App.Clock().Local();
+  record->Command = command;
+  record->Port = s.Form.ComboBoxNumCom.Text();
+  record->Baud = std::atoi(s.Form.ComboBoxBaudRate.Text().c_str());
+  record->Protocol = s.Form.ComboBoxProtocol.Text();
+  record->Address = s.Form.SpinEditAdr.Value();
+  s.AtExit = [record, file, path = *path](int exitCode) {
+    return AppendRecord(*file, path, RecordLine(*record, exitCode), exitCode);
+  };
+  return record;
+}
+
+}  // namespace app
