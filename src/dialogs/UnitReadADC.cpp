@@ -109,10 +109,12 @@ int TFormReadADC::ReadSeries(std::ostream& file, int count) {
         ++missing;
         continue;
       }
+      // Shown, then written out at once: a crash loses at most the sample in flight, and a full
+      // disk ends the series at the first line it cannot take.
       const std::string line = std::to_string(*sample);
-      file << line << "\r\n" << std::flush;  // a crash loses at most the sample in flight
-      if (!file) throw IoError("cannot write", SaveDialog1.FileName);
       MemoData.AddLine(line);
+      file << line << "\r\n" << std::flush;
+      if (!file) throw IoError("cannot write", SaveDialog1.FileName);
     }
   });
   return missing;

@@ -132,9 +132,11 @@ void TFormMain::FormCreate() {
 bool TFormMain::CreateTrace(const std::string& lead) {
   try {
     trace_.Create(services_.TracePath);
+    traceError_.clear();
     return true;
   } catch (const serial::TraceCreateError& error) {
-    App().MessageBox(lead + TraceRefusedText(error.Refusal), App().Title, ui::MessageButtons::Ok,
+    traceError_ = error.what();
+    App().MessageBox(lead + TraceRefusedText(error.Refusal, services_.TracePath), App().Title, ui::MessageButtons::Ok,
                      ui::MessageIcon::Error);
     return false;
   }

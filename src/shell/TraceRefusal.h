@@ -8,7 +8,7 @@
 
 namespace shell {
 
-std::string TraceRefusedText(platform::FileRefusal refusal);
+std::string TraceRefusedText(platform::FileRefusal refusal, const std::string& file);
 
 // The first line of what «Старт» says when it finds no trace to write the exchange to.
 inline constexpr const char* NoTraceStartText = "Обмен не начат: его журнал не может быть записан.\r\n";

@@ -226,15 +226,17 @@ TEST_F(MainWindow, TraceFileThatCannotBeCreatedIsSaidAndThePortListStillFills) {
     shell::TFormMain second(app, {other, opener, [] { return platform::ChooseSpoolerPorts({"COM1:", "COM2:"}); }});
     ASSERT_EQ(backend.MessageBoxes().size(), before + 1);
     const ui::MessageBoxSpec& box = backend.MessageBoxes().back();
-    EXPECT_EQ(box.Text, shell::TraceRefusedText(c.Refusal));
+    EXPECT_EQ(box.Text, shell::TraceRefusedText(c.Refusal, "io_debug.txt"));
     EXPECT_EQ(box.Icon, ui::MessageIcon::Error);
+    EXPECT_NE(second.TraceError().find("I/O error: cannot create \"io_debug.txt\""), std::string::npos);
     EXPECT_EQ(second.ComboBoxNumCom.Items(), (std::vector<std::string>{"COM1", "COM2"}));
     com2.ClearWrites();
     backend.Click(second.SpeedButtonStart);
     app.ProcessMessages();
     std::filesystem::current_path(home);
     ASSERT_EQ(backend.MessageBoxes().size(), before + 2);
-    EXPECT_EQ(backend.MessageBoxes().back().Text, shell::NoTraceStartText + shell::TraceRefusedText(c.Refusal));
+    EXPECT_EQ(backend.MessageBoxes().back().Text,
+              shell::NoTraceStartText + shell::TraceRefusedText(c.Refusal, "io_debug.txt"));
     EXPECT_TRUE(second.SpeedButtonStop.Down());
     EXPECT_TRUE(com2.Writes().empty());
   }
