@@ -3,7 +3,6 @@
 
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
-#include <X11/Xatom.h>
 
 namespace ui::fltk {
 

@@ -27,7 +27,6 @@
 
 // After the backend's headers, which keep X11's None macro away from the model's names.
 #include <FL/x.H>
-#include <X11/Xatom.h>
 
 namespace ui::fltk {
 namespace {
