@@ -27,7 +27,9 @@ class Recording final : public serial::Panel {
     if (const auto box = shell::QuantityBox(state_.DeviceType, quantity)) reading_.Values[*box] = value;
   }
   void ShowStatus(uint16_t) override {}
-  void ShowUserText(const std::array<uint8_t, 32>&) override {}
+  void ShowUserText(const std::array<uint8_t, 32>& oemBytes) override {
+    reading_.UserText = shell::UserTextUtf8(oemBytes);
+  }
   void ShowDeviceClock(const std::array<uint8_t, 7>&) override {}
 
   // Cleared when the pass is over, so that the watches armed for it do nothing later.

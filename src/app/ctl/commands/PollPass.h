@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "app/ctl/CtlSession.h"
 #include "shell/MeasurementPanel.h"
@@ -14,7 +16,8 @@ struct PassReading {
   bool Found = false;  // an instrument answered the identification
   uint8_t DeviceType = 0;
   uint8_t DeviceVersion = 0;
-  std::map<shell::Box, float> Values;  // each box's value as its reply brought it
+  std::map<shell::Box, float> Values;   // each box's value as its reply brought it
+  std::optional<std::string> UserText;  // as the main window shows it
 };
 
 inline constexpr int PassLimitS = 30;

@@ -4,7 +4,7 @@
 #include "app/ctl/Commands.h"
 #include "app/ctl/commands/Acknowledgement.h"
 #include "app/ctl/commands/RunRecord.h"
-#include "dialogs/UnitUserText.h"
+#include "app/ctl/commands/SettingsWrite.h"
 #include "shell/ModelTable.h"
 #include "ui/Text.h"
 
@@ -23,11 +23,7 @@ int Text(CtlSession& s, const CtlOptions& o) {
     return ExitNoAnswer;
   }
   if (record) record->Model = shell::ModelLine(s.Form.State().DeviceType, s.Form.State().DeviceVersion);
-  WhenShown<dialogs::TFormUserText>(s, [&](dialogs::TFormUserText& f) {
-    f.EditNewUserText.SetText(text);
-    ClickAsUser(s, f.ButtonOK);
-  });
-  s.Form.ButtonUserMsg.Click();
+  RunUserTextDialog(s, text);
   if (record)
     record->Fields.push_back({"user text",
                               {},
