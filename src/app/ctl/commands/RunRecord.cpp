@@ -94,7 +94,6 @@ std::shared_ptr<RunRecords> StartRecords(CtlSession& s, const std::string& comma
                        "cannot open the report file " + *path + " for appending" + reason + "; nothing was sent"};
   }
   RunRecord start;
-  start.Time = s.App.Clock().Local();
   start.Command = command;
   auto records = std::make_shared<RunRecords>(start);
   s.AtExit = [records, file, path = *path](int exitCode) {
@@ -108,11 +107,13 @@ std::shared_ptr<RunRecords> StartRecords(CtlSession& s, const std::string& comma
 std::shared_ptr<RunRecord> StartRecord(CtlSession& s, const std::string& command, const CommandArguments& a) {
   const std::shared_ptr<RunRecords> records = StartRecords(s, command, a);
   if (!records) return nullptr;
-  return std::shared_ptr<RunRecord>(records, &records->Add(s.Form));
+  return std::shared_ptr<RunRecord>(records, &records->Add(s));
 }
 
-RunRecord& RunRecords::Add(shell::TFormMain& form) {
+RunRecord& RunRecords::Add(CtlSession& s) {
+  shell::TFormMain& form = s.Form;
   RunRecord& r = records_.emplace_back(start_);
+  r.Time = s.App.Clock().Local();
   r.Port = form.ComboBoxNumCom.Text();
   r.Baud = std::atoi(form.ComboBoxBaudRate.Text().c_str());
   r.Protocol = form.ComboBoxProtocol.Text();

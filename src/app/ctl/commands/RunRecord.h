@@ -52,7 +52,7 @@ class RunRecords {
  public:
   explicit RunRecords(RunRecord start) : start_(std::move(start)) {}
   // A new record at the main window's connection now, kept until the run ends.
-  RunRecord& Add(shell::TFormMain& form);
+  RunRecord& Add(CtlSession& s);
   const std::deque<RunRecord>& All() const { return records_; }
 
  private:

@@ -7,24 +7,11 @@
 #include "app/ctl/Json.h"
 #include "app/ctl/discover/DiscoverReport.h"
 #include "app/ctl/discover/DiscoverSweep.h"
-#include "catalog/BaudRates.h"
 #include "platform/Terminal.h"
 
 namespace app {
 
 namespace {
-
-std::vector<int> AllBauds() { return {catalog::BaudRates.begin(), catalog::BaudRates.end()}; }
-
-std::vector<LineSetting> SettingsToTry(CtlSession& s, const CommandArguments& a) {
-  const auto bauds = a.Value("--bauds");
-  const auto protocols = a.Value("--protocols");
-  const LineSetting selected{s.Form.Link().ProtocolIsFt12() ? Protocol::Ft12 : Protocol::Modbus,
-                             s.Form.Link().SelectedBaud()};
-  return OrderSettings(bauds ? ParseBaudList(*bauds) : AllBauds(),
-                       protocols ? ParseProtocolList(*protocols) : std::vector{Protocol::Ft12, Protocol::Modbus},
-                       selected);
-}
 
 void PrintJson(const std::vector<FoundInstrument>& found) {
   std::vector<std::string> items;
@@ -53,7 +40,7 @@ int Discover(CtlSession& s, const CtlOptions& o) {
   const CommandArguments a =
       ParseCommandArguments("discover", o.Arguments, {"--addresses", "--bauds", "--protocols"}, {"--json"}, 0);
   const std::vector<uint8_t> addresses = ParseAddressList(a.Value("--addresses").value_or("0-255"));
-  const std::vector<LineSetting> settings = SettingsToTry(s, a);
+  const std::vector<LineSetting> settings = SettingsToTry(s.Form, a.Value("--bauds"), a.Value("--protocols"));
   const bool json = a.Has("--json");
   const bool progress = platform::StandardErrorIsTerminal();
   const auto found = std::make_shared<std::vector<FoundInstrument>>();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/ctl/discover/DiscoverPlan.h"
@@ -33,6 +35,15 @@ struct SweepObserver {
   std::function<void(const SweepPosition&)> Probing;  // may be empty
   std::function<void(const FoundInstrument&)> Found;
 };
+
+// The settings discover and site read try: --bauds and --protocols (default all of each) in
+// the order of OrderSettings, from the main window's selections. Throws std::invalid_argument.
+std::vector<LineSetting> SettingsToTry(shell::TFormMain& form, const std::optional<std::string>& bauds,
+                                       const std::optional<std::string>& protocols);
+
+// Selects the setting in the main window's baud rate and protocol selectors, as the user
+// would pick them; selecting an item from code runs no change handler.
+void SelectSetting(shell::TFormMain& form, const LineSetting& setting);
 
 // Selects each setting in the main window's baud rate and protocol selectors and probes the
 // addresses there. An instrument is reported at every setting where it answers with a known type.
