@@ -1,7 +1,9 @@
 #include "config/ConfigFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -136,6 +138,11 @@ std::vector<catalog::Setting> SettingsOf(const catalog::InstrumentType& type) {
 
 const char* ProtocolKey(int protocol) { return ProtocolKeys[protocol == 0 ? 0 : 1]; }
 
+bool SameSingle(float written, std::optional<float> readBack) {
+  if (!readBack || std::isnan(*readBack)) return false;
+  return std::bit_cast<uint32_t>(written) == std::bit_cast<uint32_t>(*readBack);
+}
+
 std::string ShortestSingle(float value) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
@@ -162,6 +169,35 @@ std::optional<std::string> UserTextFault(const std::string& text) {
 std::string UserTextOf(const std::string& shown) {
   const size_t end = shown.find_last_not_of(' ');
   return end == std::string::npos ? std::string() : shown.substr(0, end + 1);
+}
+
+std::optional<Configuration> ConfigurationOf(const ReadValues& read, std::vector<std::string>& missing) {
+  const catalog::InstrumentType* type = catalog::FindType(read.Type);
+  if (!type) return std::nullopt;
+  Configuration c{
+      read.Type, read.Version, catalog::ModelLine(read.Type, read.Version), read.Protocol, read.Address, read.Baud, {},
+      {}};
+  for (const catalog::Setting& setting : SettingsOf(*type)) {
+    const auto it = read.Values.find(setting.In);
+    if (it != read.Values.end() && std::isfinite(it->second))
+      c.Settings.push_back({setting.In, it->second});
+    else
+      missing.push_back(SettingKey(setting.In));
+  }
+  if (read.UserText && !UserTextFault(UserTextOf(*read.UserText)))
+    c.UserText = UserTextOf(*read.UserText);
+  else
+    missing.push_back("user_text");
+  if (!missing.empty()) return std::nullopt;
+  return c;
+}
+
+std::string DefaultFileName(const Configuration& c) {
+  // The model's own name in its model line: "MV94" of "Ватт-варметр MV94, версия 1".
+  const size_t start = c.Model.find("MV");
+  const size_t end = start == std::string::npos ? start : c.Model.find_first_of(", ", start);
+  const std::string model = start == std::string::npos ? "MV90" : c.Model.substr(start, end - start);
+  return model + "_adr" + std::to_string(c.Address) + ".json";
 }
 
 Configuration ConfigurationFrom(const JsonValue& object, const std::string& file, const std::string& where) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,9 @@ std::vector<catalog::Setting> SettingsOf(const catalog::InstrumentType& type);
 // "ft12" or "modbus".
 const char* ProtocolKey(int protocol);
 
+// Whether the single read back is the single that was written: the same 32 bits, never
+// compared as printed texts. A NaN read back, or nothing, matches nothing.
+bool SameSingle(float written, std::optional<float> readBack);
 // The shortest decimal that reads back as the same single: "1234.5", "0.1", "1e+10".
 std::string ShortestSingle(float value);
 // Why the text cannot be the user text (longer than 32 characters, a character CP866 lacks or
@@ -57,6 +61,23 @@ std::optional<std::string> UserTextFault(const std::string& text);
 // The user text as the instrument's 32 bytes show it: up to the first zero byte, without the
 // blanks at its end.
 std::string UserTextOf(const std::string& shown);
+
+// What one poll pass read from an instrument, at the connection it was read on.
+struct ReadValues {
+  uint8_t Type = 0;
+  uint8_t Version = 0;
+  int Protocol = 0;
+  int Address = 0;
+  int Baud = 0;
+  std::map<catalog::Box, float> Values;  // each box's value as its reply brought it
+  std::optional<std::string> UserText;   // as the main window shows it
+};
+// The configuration of those values; none when the type is not in the catalogue, or when a
+// value of its type did not come or cannot stand in a file (not finite, a user text the file
+// cannot hold), each such key then in missing.
+std::optional<Configuration> ConfigurationOf(const ReadValues& read, std::vector<std::string>& missing);
+// "MV94_adr1.json": the default name of a configuration's file.
+std::string DefaultFileName(const Configuration& configuration);
 
 // The configuration held by a JSON object; where prefixes each key in the messages
 // ("instruments[2]."). Throws FileError naming file and key.

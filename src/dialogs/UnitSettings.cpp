@@ -1,5 +1,6 @@
 #include "dialogs/UnitSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <stdexcept>
@@ -221,6 +222,9 @@ void TFormSettings::SetUpControls() {
   ButtonOK.ButtonModalResult = ui::ModalResult::Ok;
   ButtonCansel.SetCaption("Выход");
   ButtonCansel.ButtonModalResult = ui::ModalResult::Cancel;
+  ButtonLoad.SetCaption("Из файла...");
+  ButtonLoad.SetHint("Заполнить установки из файла конфигурации");
+  ButtonLoad.SetShowHint(true);
 
   int order = 0;
   for (ui::Control* c :
@@ -244,6 +248,7 @@ void TFormSettings::WireEvents() {
   for (ui::Edit* edit : {&EditKt, &EditKn, &EditMax1, &EditMin1, &EditMax2, &EditMin2})
     edit->OnKeyPress = [this](ui::Control& sender, char16_t& key) { EditKeyPress(sender, key); };
   ButtonOK.OnClick = [this] { ButtonOKClick(); };
+  ButtonLoad.OnClick = [this] { ButtonLoadClick(); };
 }
 
 void TFormSettings::FormCreate() {
@@ -296,11 +301,21 @@ void TFormSettings::ModbusWriteSettings() {
 void TFormSettings::WriteSettings(SettingsWriter& writer) {
   // Each value is read from its box when its message is built. A selector with no item
   // selected (a text typed that names none) names no value, so nothing is sent for it.
-  if (ChangedFields & ChangedAddress) writer.Address(uint8_t(SpinEditNewAddr.Value()));
-  if ((ChangedFields & ChangedBaudRate) && ComboBoxBaudRate.ItemIndex() >= 0)
+  SettingsSent ignored;
+  SettingsSent& sent = Sent ? *Sent : ignored;
+  if (ChangedFields & ChangedAddress) {
+    writer.Address(uint8_t(SpinEditNewAddr.Value()));
+    sent.Address = SpinEditNewAddr.Value();
+  }
+  if ((ChangedFields & ChangedBaudRate) && ComboBoxBaudRate.ItemIndex() >= 0) {
     writer.BaudRate(ComboBoxBaudRate.ItemIndex());
+    sent.Baud = ComboBoxBaudRate.ItemIndex();
+  }
   const auto single = [&](uint32_t bit, Quantity quantity, const ui::Edit& edit) {
-    if (ChangedFields & bit) writer.Single(quantity, platform::ParseTypedNumber(edit.Text()));
+    if (!(ChangedFields & bit)) return;
+    const float value = platform::ParseTypedNumber(edit.Text());
+    writer.Single(quantity, value);
+    sent.Singles.emplace_back(quantity, value);
   };
   // The ratio rows write Kt and Kn whatever the type; a setpoint row only the type's setpoint.
   single(ChangedKt, Quantity::Kt, EditKt);
@@ -313,8 +328,18 @@ void TFormSettings::WriteSettings(SettingsWriter& writer) {
   }
   // Last: the instrument speaks its new protocol from this message on, and every message
   // before it went out in the protocol it spoke then.
-  if ((ChangedFields & ChangedProtocol) && ComboBoxSetProtocol.ItemIndex() >= 0)
+  if ((ChangedFields & ChangedProtocol) && ComboBoxSetProtocol.ItemIndex() >= 0) {
     writer.Protocol(uint8_t(ComboBoxSetProtocol.ItemIndex()));
+    sent.Protocol = ComboBoxSetProtocol.ItemIndex();
+  }
+}
+
+void TFormSettings::FillFrom(const config::Configuration& c) {
+  for (const config::SettingValue& v : c.Settings) {
+    std::string text = config::ShortestSingle(v.Value);
+    std::replace(text.begin(), text.end(), '.', ',');  // as the operator types it
+    (this->*RowOf(v.In).Edit).SetText(text);
+  }
 }
 
 void TFormSettings::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }

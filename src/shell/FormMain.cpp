@@ -25,7 +25,8 @@ TFormMain::TFormMain(ui::Application& app, MainServices services)
       panel_(PanelBoxes{EditUa,   EditUb,   EditUc,   EditIa,     EditIb,       EditIc,   EditPa,  EditPb, EditPc,
                         EditP,    EditQa,   EditQb,   EditQc,     EditQ,        EditK,    EditKn,  EditKt, EditMin1,
                         EditMax1, EditMin2, EditMax2, EditStatus, EditUserText, EditDate, EditTime},
-             services_.State) {
+             services_.State),
+      passWatch_(app) {
   SetUpControls();
   WireEvents();
   DoCreate();
@@ -89,6 +90,9 @@ void TFormMain::SetUpControls() {
   ProgressBar1.Min = 0;
   ProgressBar1.Max = 100;
   Timer1.SetInterval(15);
+  ButtonSaveConfig.SetCaption("Сохранить конфигурацию...");
+  hinted(ButtonSaveConfig, "Сохранить установки прибора в файл");
+  passWatch_.SetInterval(15);
 }
 
 void TFormMain::WireEvents() {
@@ -105,6 +109,12 @@ void TFormMain::WireEvents() {
   ButtonCalibr.OnClick = [this] { ButtonCalibrClick(); };
   ButtonCuts.OnClick = [this] { ButtonCutsClick(); };
   ButtonExit.OnClick = [this] { ButtonExitClick(); };
+  ButtonSaveConfig.OnClick = [this] { ButtonSaveConfigClick(); };
+  passWatch_.OnTimer = [this] {
+    if (State().PollPasses == 0) return;
+    State().ExchangeRunning = false;
+    passWatch_.SetEnabled(false);
+  };
 }
 
 std::vector<ui::Edit*> TFormMain::ValueBoxes() {
@@ -137,12 +147,17 @@ void TFormMain::SpeedButtonStartClick() {
 }
 
 void TFormMain::IdentifyAndPoll() {
+  ForgetPoll();
   if (!IdentifyDevice(exchange_, SpeedButtonStart, [this] {
         if (services_.Dialogs) services_.Dialogs->OpenFindApparat();
       })) {
     Label1.SetCaption(NotFoundText);
     return;
   }
+  LayOutAndPoll();
+}
+
+void TFormMain::LayOutAndPoll() {
   ApplyModelTable(panel_.Boxes(), Label1, State().DeviceType, State().DeviceVersion);
   const bool ft12 = exchange_.ProtocolIsFt12();
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(ft12);
@@ -153,11 +168,33 @@ void TFormMain::RunPoll() {
   State().ExchangeRunning = true;
   State().PollStep = 0;
   State().PollIndex = 0;
-  State().PollPasses = 0;
+  ForgetPoll();
   if (exchange_.ProtocolIsFt12())
     ft12::Ft12PollCycle(exchange_, panel_);
   else
     modbus::ModbusPollCycle(exchange_, panel_);
+}
+
+bool TFormMain::PollOnePass() {
+  exchange_.OpenPort();
+  State().FcbState = 0;  // as at Start: the identification goes out without frame count bits
+  const bool found = IdentifyRequest(exchange_, exchange_.Address());
+  State().DeviceFound = found;
+  if (!found) Label1.SetCaption(NotFoundText);
+  try {
+    if (found) {
+      passWatch_.SetEnabled(true);
+      LayOutAndPoll();
+    }
+  } catch (...) {
+    passWatch_.SetEnabled(false);
+    State().ExchangeRunning = false;
+    exchange_.StopExchange();
+    throw;
+  }
+  passWatch_.SetEnabled(false);
+  exchange_.ClosePort();
+  return found;
 }
 
 void TFormMain::SpeedButtonStopClick() { State().ExchangeRunning = false; }
@@ -168,7 +205,16 @@ void TFormMain::StopRule() {
   exchange_.StopExchange();
 }
 
-void TFormMain::SelectorChange() { StopRule(); }
+// What the last poll read was read at the old selections: it no longer makes a configuration.
+void TFormMain::SelectorChange() {
+  StopRule();
+  ForgetPoll();
+}
+
+void TFormMain::ForgetPoll() {
+  State().PollPasses = 0;
+  panel_.ForgetValues();
+}
 
 void TFormMain::ButtonSettindsClick() {
   StopRule();

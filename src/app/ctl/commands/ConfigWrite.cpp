@@ -1,6 +1,5 @@
 #include "app/ctl/commands/ConfigWrite.h"
 
-#include <cmath>
 #include <iostream>
 
 #include "app/ctl/commands/Acknowledgement.h"
@@ -120,28 +119,10 @@ bool AllVerified(const std::vector<RecordField>& fields) {
 
 std::optional<config::Configuration> ConfigurationRead(CtlSession& s, const PassReading& pass,
                                                        std::vector<std::string>& missing) {
-  const catalog::InstrumentType* type = catalog::FindType(pass.DeviceType);
-  if (!pass.Found || !type) return std::nullopt;
-  config::Configuration c;
-  c.Type = pass.DeviceType;
-  c.Version = pass.DeviceVersion;
-  c.Model = shell::ModelLine(pass.DeviceType, pass.DeviceVersion);
-  c.Protocol = s.Form.ComboBoxProtocol.ItemIndex();
-  c.Address = s.Form.SpinEditAdr.Value();
-  c.Baud = s.Form.Link().SelectedBaud();
-  for (const catalog::Setting& setting : config::SettingsOf(*type)) {
-    const std::optional<float> value = ValueIn(pass, setting.In);
-    if (value && std::isfinite(*value))
-      c.Settings.push_back({setting.In, *value});
-    else
-      missing.push_back(config::SettingKey(setting.In));
-  }
-  if (pass.UserText && !config::UserTextFault(config::UserTextOf(*pass.UserText)))
-    c.UserText = config::UserTextOf(*pass.UserText);
-  else
-    missing.push_back("user_text");
-  if (!missing.empty()) return std::nullopt;
-  return c;
+  if (!pass.Found) return std::nullopt;
+  return config::ConfigurationOf({pass.DeviceType, pass.DeviceVersion, s.Form.ComboBoxProtocol.ItemIndex(),
+                                  s.Form.SpinEditAdr.Value(), s.Form.Link().SelectedBaud(), pass.Values, pass.UserText},
+                                 missing);
 }
 
 WriteResult WriteConfiguration(CtlSession& s, const config::Configuration& c, const WriteOptions& o,
