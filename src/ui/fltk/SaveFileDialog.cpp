@@ -30,6 +30,7 @@ void TranslateChooser() {
   Fl_File_Chooser::preview_label = "Просмотр";
   Fl_File_Chooser::hidden_label = "Скрытые файлы";
   fl_cancel = "Отмена";
+  fl_close = "Закрыть";  // the chooser's alert of a file that does not exist
 }
 
 // The forms' font size on every label and text of the chooser.
