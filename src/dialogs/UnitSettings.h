@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/ConfigFile.h"
+#include "link/InstrumentService.h"
 #include "shell/FormMain.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -28,8 +29,6 @@ enum ChangedField : uint32_t {
   ChangedMin2 = 0x080,
   ChangedProtocol = 0x100,
 };
-
-class SettingsWriter;
 
 // What one OK sent, field by field, for the read-back that confirms it.
 struct SettingsSent {
@@ -89,15 +88,12 @@ class TFormSettings : public ui::Form {
   void ButtonLoadClick();
   void FormClose(ui::CloseAction& action);
 
-  void Ft12WriteSettings();
-  void ModbusWriteSettings();
-
  private:
   void SetUpControls();
   void WireEvents();
   void AdaptRows();
-  // The messages of the changed fields in their fixed order.
-  void WriteSettings(SettingsWriter& writer);
+  // The messages of the changed fields in their fixed order, over the main window's protocol.
+  void WriteSettings(serial::InstrumentService& service);
   // Fills the rows of the type's ratios and setpoints from the file's configuration.
   void FillFrom(const config::Configuration& configuration);
 

@@ -198,6 +198,11 @@ void PollClock(serial::Exchange& exchange, serial::Panel& panel) {
   ++state.PollPasses;
 }
 
+void Ft12PollFromLinkStart(serial::Exchange& exchange, serial::Panel& panel) {
+  EnterStep(exchange.State(), StepLinkStart);
+  Ft12PollCycle(exchange, panel);
+}
+
 void Ft12PollCycle(serial::Exchange& exchange, serial::Panel& panel) {
   serial::MainState& state = exchange.State();
   while (state.ExchangeRunning) {

@@ -26,6 +26,11 @@ inline constexpr uint16_t RegisterSnapshotNumber = 61;  // then the stored value
 inline constexpr uint16_t SnapshotRegisterCount = 33;
 inline constexpr uint16_t RegisterKt = catalog::Facts(serial::Quantity::Kt).ModbusRegister;
 inline constexpr uint16_t RegisterKn = catalog::Facts(serial::Quantity::Kn).ModbusRegister;
+// The blocks the ratios and the setpoints are read in, whatever the type.
+inline constexpr uint16_t RatiosStart = RegisterKt;
+inline constexpr uint16_t RatiosCount = 4;
+inline constexpr uint16_t SetpointsStart = 110;
+inline constexpr uint16_t SetpointsCount = 20;
 
 // Objects.
 inline constexpr uint16_t ObjectAddress = 1;

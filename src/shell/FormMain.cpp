@@ -2,8 +2,6 @@
 
 #include "catalog/BaudRates.h"
 #include "catalog/Instruments.h"
-#include "ft12/Ft12Poll.h"
-#include "modbus/ModbusPoll.h"
 #include "shell/IdentifyDevice.h"
 #include "shell/ModelTable.h"
 
@@ -22,6 +20,8 @@ TFormMain::TFormMain(ui::Application& app, MainServices services)
       trace_(app.Clock()),
       window_({ComboBoxNumCom, ComboBoxBaudRate, ComboBoxProtocol, SpinEditAdr, ProgressBar1, SpeedButtonStop}),
       exchange_(services_.State, window_, Timer1, services_.Opener, trace_, app),
+      protocols_(exchange_),
+      follower_(ComboBoxProtocol, SpinEditAdr, ComboBoxBaudRate, exchange_),
       panel_(PanelBoxes{EditUa,   EditUb,   EditUc,   EditIa,     EditIb,       EditIc,   EditPa,  EditPb, EditPc,
                         EditP,    EditQa,   EditQb,   EditQc,     EditQ,        EditK,    EditKn,  EditKt, EditMin1,
                         EditMax1, EditMin2, EditMax2, EditStatus, EditUserText, EditDate, EditTime},
@@ -126,7 +126,7 @@ std::vector<ui::Edit*> TFormMain::ValueBoxes() {
 void TFormMain::FormCreate() {
   State().PortOpen = false;
   State().DeviceFound = false;
-  trace_.Create();
+  trace_.Create(services_.TracePath);
   const platform::PortChoice ports = services_.ListPorts();
   ComboBoxNumCom.SetItems(ports.Items);
   ComboBoxNumCom.SetItemIndex(ports.Selected);
@@ -159,26 +159,21 @@ void TFormMain::IdentifyAndPoll() {
 
 void TFormMain::LayOutAndPoll() {
   ApplyModelTable(panel_.Boxes(), Label1, State().DeviceType, State().DeviceVersion);
-  const bool ft12 = exchange_.ProtocolIsFt12();
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(ft12);
+  const bool clock = Service().PollReadsClock();
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(clock);
   RunPoll();
 }
 
 void TFormMain::RunPoll() {
   State().ExchangeRunning = true;
-  State().PollStep = 0;
-  State().PollIndex = 0;
   ForgetPoll();
-  if (exchange_.ProtocolIsFt12())
-    ft12::Ft12PollCycle(exchange_, panel_);
-  else
-    modbus::ModbusPollCycle(exchange_, panel_);
+  Service().Poll(panel_);
 }
 
 bool TFormMain::PollOnePass() {
   exchange_.OpenPort();
-  State().FcbState = 0;  // as at Start: the identification goes out without frame count bits
-  const bool found = IdentifyRequest(exchange_, exchange_.Address());
+  Service().ResetLink();
+  const bool found = Service().Identify(uint8_t(exchange_.Address()));
   State().DeviceFound = found;
   if (!found) Label1.SetCaption(NotFoundText);
   try {
@@ -233,7 +228,7 @@ void TFormMain::ButtonCutsClick() {
 
 void TFormMain::ButtonCalibrClick() {
   StopRule();
-  if (SpinEditAdr.Value() == 0 && exchange_.ProtocolIsFt12()) {
+  if (SpinEditAdr.Value() == 0 && Service().Calibrates()) {
     if (services_.Dialogs) services_.Dialogs->OpenCalibr();
     return;
   }
@@ -244,7 +239,7 @@ void TFormMain::ButtonCalibrClick() {
 
 void TFormMain::FormKeyDown(uint16_t& key, int shift) {
   if (key != 'F' || shift != ui::ShiftAlt) return;
-  if (!exchange_.ProtocolIsFt12()) {
+  if (!Service().SamplesAdc()) {
     App().MessageBox("Доступно только в протоколе FT1.2", "");
     return;
   }

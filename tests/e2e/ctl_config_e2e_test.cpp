@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -99,12 +100,15 @@ TEST(CtlConfig, AFileThatIsRefusedSendsNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
+    std::filesystem::remove(dir.Path() + "/io_debug.txt");
     Write(dir, "f.json", c.Text);
     const RunResult r =
         Ctl(dir, {"--port", sim.Ports()[0], "--address", "1", "config", "write", dir.Path() + "/f.json"}, "");
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
     EXPECT_EQ(Sent(dir), c.Sent) << "only the identification, if anything";
+    EXPECT_EQ(std::filesystem::exists(dir.Path() + "/io_debug.txt"), c.Sent > 0)
+        << "a file refused before the window is made leaves no trace";
   }
 }
 

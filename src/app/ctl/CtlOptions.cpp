@@ -52,6 +52,8 @@ CtlOptions ParseCtlOptions(const std::vector<std::string>& args) {
       o.TimeoutS = ParseWholeNumber(a, value(), 1, 1000000);
     } else if (a == "--pcap") {
       o.Pcap = value();
+    } else if (a == "--trace") {
+      o.Trace = value();
     } else if (a == "--protocol") {
       o.Protocol = value();
       if (*o.Protocol != "ft12" && *o.Protocol != "modbus")

@@ -62,8 +62,9 @@ void WhenShown(CtlSession& s, Action action) {
 // Types text into an edit box key by key, as the user would; false when the box refused a key.
 bool TypeText(CtlSession& s, ui::Edit& edit, const std::string& text);
 
-// A number as the dialogs take it, or std::invalid_argument before any dialog opens.
-void CheckTypedNumber(const std::string& option, const std::string& value);
+// A number of the command line, with a decimal point or comma, as the dialogs take it (with the
+// comma); std::invalid_argument naming the option when it is no number.
+std::string DialogNumber(const std::string& option, const std::string& value);
 
 void PrintBoxes(const std::vector<ui::Edit*>& boxes);
 // The model line and every visible box of the main window.

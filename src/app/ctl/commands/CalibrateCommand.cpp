@@ -2,7 +2,6 @@
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
-#include "app/ctl/commands/Acknowledgement.h"
 #include "app/ctl/commands/RunRecord.h"
 #include "dialogs/UnitCalibr.h"
 #include "platform/NumberParse.h"
@@ -12,14 +11,27 @@ namespace app {
 
 namespace {
 
+struct CalibrateRequest {
+  CommandArguments Arguments;
+  std::string Quantity;
+  std::string Value;  // as the dialog takes it
+};
+
+CalibrateRequest ParseCalibrate(const CtlOptions& o) {
+  CommandArguments a = ParseCommandArguments("calibrate", o.Arguments, {"--quantity", "--value", "--report"}, {}, 0);
+  const auto quantity = a.Value("--quantity");
+  const auto value = a.Value("--value");
+  if (!quantity || !value) throw std::invalid_argument("calibrate: needs --quantity and --value");
+  return {std::move(a), *quantity, DialogNumber("calibrate: --value", *value)};
+}
+
+void CheckCalibrate(const CtlOptions& o) { ParseCalibrate(o); }
+
 int Calibrate(CtlSession& s, const CtlOptions& o) {
-  const CommandArguments a =
-      ParseCommandArguments("calibrate", o.Arguments, {"--quantity", "--value", "--report"}, {}, 0);
-  if (!a.Value("--quantity") || !a.Value("--value"))
-    throw std::invalid_argument("calibrate: needs --quantity and --value");
-  const std::string quantity = *a.Value("--quantity");
-  const std::string value = *a.Value("--value");
-  CheckTypedNumber("calibrate: --value", value);
+  const CalibrateRequest request = ParseCalibrate(o);
+  const CommandArguments& a = request.Arguments;
+  const std::string& quantity = request.Quantity;
+  const std::string& value = request.Value;
   const std::shared_ptr<RunRecord> record = StartRecord(s, "calibrate", a);
   if (!Identify(s)) return ExitNoAnswer;
   if (record) record->Model = shell::ModelLine(s.Form.State().DeviceType, s.Form.State().DeviceVersion);
@@ -39,7 +51,7 @@ int Calibrate(CtlSession& s, const CtlOptions& o) {
                                   SingleValue(platform::ParseTypedNumber(value)),
                                   {},
                                   {},
-                                  LastWriteAcknowledged(s.Form.State(), true)});
+                                  s.Form.Service().LastWriteAcknowledged()});
     }
     f.ButtonCansel.Click();
   });
@@ -58,7 +70,8 @@ const CtlCommand CalibrateCommand{
     "calibrate",
     "  calibrate --quantity Q --value V [--report FILE]\n"
     "      The calibration dialog with the item Q of the instrument's type (I, U, F, Ia, Ib, Ic,\n"
-    "      Ua, Ub, Uc), the set value V, OK and Yes. Needs address 0 and FT1.2.\n",
-    Calibrate};
+    "      Ua, Ub, Uc), the set value V (a number as set takes it), OK and Yes. Needs address 0\n"
+    "      and FT1.2.\n",
+    CheckCalibrate, Calibrate};
 
 }  // namespace app

@@ -16,10 +16,44 @@ std::string Joined(const std::vector<std::string>& keys) {
   return text;
 }
 
-int Read(CtlSession& s, const std::vector<std::string>& rest) {
+// What follows "config read" or "config write"; the words after it.
+std::vector<std::string> Rest(const CtlOptions& o) {
+  return {o.Arguments.begin() + (o.Arguments.empty() ? 0 : 1), o.Arguments.end()};
+}
+
+// The file read and checked whole; std::invalid_argument naming file and key when refused.
+config::Configuration ReadFile(const std::string& path) {
+  try {
+    return config::ReadConfigurationFile(path);
+  } catch (const config::FileError& e) {
+    throw std::invalid_argument(std::string("config write: ") + e.what() + "; nothing was sent");
+  }
+}
+
+std::string ReadArguments(const std::vector<std::string>& rest) {
   const CommandArguments a = ParseCommandArguments("config read", rest, {}, {}, rest.empty() ? 0 : 1);
   const std::string out = a.Words.empty() ? "-" : a.Words.front();
   CheckOutputPath("config read", out);
+  return out;
+}
+
+CommandArguments WriteArguments(const std::vector<std::string>& rest) {
+  return ParseCommandArguments("config write", rest, {"--report"}, {"--dry-run", "--verify", "--with-link"}, 1);
+}
+
+void CheckConfig(const CtlOptions& o) {
+  const std::string what = o.Arguments.empty() ? "" : o.Arguments.front();
+  if (what == "read") {
+    ReadArguments(Rest(o));
+  } else if (what == "write") {
+    ReadFile(WriteArguments(Rest(o)).Words.front());
+  } else {
+    throw std::invalid_argument("config: expected read or write");
+  }
+}
+
+int Read(CtlSession& s, const std::vector<std::string>& rest) {
+  const std::string out = ReadArguments(rest);
   const PassReading pass = ReadOnePass(s);
   if (!pass.Found) {
     std::cerr << "mv90ctl: config read: no instrument answers at address " << s.Form.SpinEditAdr.Value()
@@ -33,16 +67,6 @@ int Read(CtlSession& s, const std::vector<std::string>& rest) {
     return ExitNoAnswer;
   }
   return WriteOutput("config read", out, config::ConfigurationJson(*c) + "\n") ? ExitOk : ExitUsage;
-}
-
-// The file read and checked whole before anything is sent; none, said, when it is refused.
-std::optional<config::Configuration> ReadFile(const std::string& what, const std::string& path) {
-  try {
-    return config::ReadConfigurationFile(path);
-  } catch (const config::FileError& e) {
-    std::cerr << "mv90ctl: " << what << ": " << e.what() << "; nothing was sent\n";
-    return std::nullopt;
-  }
 }
 
 int Outcome(CtlSession& s, const config::Configuration& c, const std::string& path, const WriteResult& r) {
@@ -73,22 +97,16 @@ int Outcome(CtlSession& s, const config::Configuration& c, const std::string& pa
 }
 
 int Write(CtlSession& s, const std::vector<std::string>& rest) {
-  const CommandArguments a =
-      ParseCommandArguments("config write", rest, {"--report"}, {"--dry-run", "--verify", "--with-link"}, 1);
+  const CommandArguments a = WriteArguments(rest);
   const std::string& path = a.Words.front();
-  const auto c = ReadFile("config write", path);
-  if (!c) return ExitUsage;
+  const config::Configuration c = ReadFile(path);
   const std::shared_ptr<RunRecord> record = StartRecord(s, "config write", a);
   const WriteOptions options{a.Has("--with-link"), a.Has("--dry-run"), a.Has("--verify"), true};
-  return Outcome(s, *c, path, WriteConfiguration(s, *c, options, record.get()));
+  return Outcome(s, c, path, WriteConfiguration(s, c, options, record.get()));
 }
 
 int Config(CtlSession& s, const CtlOptions& o) {
-  const std::string what = o.Arguments.empty() ? "" : o.Arguments.front();
-  const std::vector<std::string> rest(o.Arguments.begin() + (what.empty() ? 0 : 1), o.Arguments.end());
-  if (what == "read") return Read(s, rest);
-  if (what == "write") return Write(s, rest);
-  throw std::invalid_argument("config: expected read or write");
+  return o.Arguments.front() == "read" ? Read(s, Rest(o)) : Write(s, Rest(o));
 }
 
 }  // namespace
@@ -106,6 +124,6 @@ const CtlCommand ConfigCommand{
     "      then the user text dialog; \"nothing to write\" when none differs. The file's protocol,\n"
     "      address and baud rate only with --with-link: a clone keeps its own. --dry-run: the plan\n"
     "      only. --verify and --report as for set.\n",
-    Config};
+    CheckConfig, Config};
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "app/ctl/commands/Acknowledgement.h"
 #include "app/ctl/commands/SettingsWrite.h"
 #include "app/ctl/commands/VerifiedWrite.h"
 #include "catalog/BaudRates.h"
@@ -98,7 +97,7 @@ bool RunWrites(CtlSession& s, const Plan& plan, std::optional<bool>& acknowledge
   if (s.Report.ErrorShown) return false;
   if (plan.UserText) {
     RunUserTextDialog(s, *plan.UserText);
-    acknowledged = LastWriteAcknowledged(s.Form.State(), s.Form.Link().ProtocolIsFt12());
+    acknowledged = s.Form.Service().LastWriteAcknowledged();
   }
   return !s.Report.ErrorShown;
 }

@@ -55,21 +55,33 @@ std::string PassesText(const PassCount& count) {
          std::to_string(count.Answered) + " so far)";
 }
 
-// --csv FILE and --interval S, the log opened before anything is sent; none without --csv.
-void OpenLog(CtlSession& s, const CommandArguments& a, std::optional<PollLog>& log) {
+// What a poll is asked for, read from its arguments.
+struct PollRequest {
+  CommandArguments Arguments;
+  uint32_t Passes = 1;
+  int IntervalS = 0;  // between two rows of the log
+};
+
+PollRequest ParsePoll(const CtlOptions& o) {
+  PollRequest r{
+      ParseCommandArguments("poll", o.Arguments, {"--passes", "--csv", "--interval"}, {"--search", "--json"}, 0)};
+  const CommandArguments& a = r.Arguments;
+  if (const auto passes = a.Value("--passes")) r.Passes = uint32_t(ParseWholeNumber("--passes", *passes, 0, 1000000));
   const auto interval = a.Value("--interval");
   if (interval && !a.Value("--csv")) throw std::invalid_argument("poll: --interval needs --csv");
-  const int intervalS = interval ? ParseWholeNumber("--interval", *interval, 1, MaxIntervalS) : 0;
-  if (const auto path = a.Value("--csv")) log.emplace(s, *path, intervalS);
+  if (interval) r.IntervalS = ParseWholeNumber("--interval", *interval, 1, MaxIntervalS);
+  return r;
 }
 
+void CheckPoll(const CtlOptions& o) { ParsePoll(o); }
+
 int Poll(CtlSession& s, const CtlOptions& o) {
-  const CommandArguments a =
-      ParseCommandArguments("poll", o.Arguments, {"--passes", "--csv", "--interval"}, {"--search", "--json"}, 0);
+  const PollRequest request = ParsePoll(o);
+  const CommandArguments& a = request.Arguments;
   PassCount count;
-  count.Asked = uint32_t(a.Value("--passes") ? ParseWholeNumber("--passes", *a.Value("--passes"), 0, 1000000) : 1);
+  count.Asked = request.Passes;
   std::optional<PollLog> log;
-  OpenLog(s, a, log);
+  if (const auto path = a.Value("--csv")) log.emplace(s, *path, request.IntervalS);
   count.PassEnded = [&log] {
     if (log) log->PassEnded();
   };
@@ -77,19 +89,28 @@ int Poll(CtlSession& s, const CtlOptions& o) {
       s, [search = a.Has("--search")](dialogs::TFormFindApparat& f) { (search ? f.ButtonOK : f.ButtonNo).Click(); });
   const auto waitedFor = [&count] { return PassesText(count); };
   if (o.TimeoutS) ArmTimeout(s, *o.TimeoutS, waitedFor);
-  WhenPollStarts(s, [&s, &count, &o, &log, waitedFor] {
+  // What was read is printed once the poll ran, unless the rows of the log hold standard output.
+  const bool json = a.Has("--json");
+  const bool dump = !log || !log->OnStandardOutput();
+  bool started = false;
+  WhenPollStarts(s, [&s, &count, &o, &log, &started, waitedFor, json, dump] {
+    started = true;
     count.Seen = s.Form.State().PollPasses;
     count.EmptyAtPassStart = s.Form.State().UnsoundReplies;
     if (!o.TimeoutS && count.Asked != 0) ArmTimeout(s, PollTimeoutPerPassS * int(count.Asked), waitedFor);
     if (log) log->Begin();
+    if (dump) s.PrintSoFar = [&s, json] { PrintNamedTexts(PanelTexts(s), json); };
     CountPasses(s, count);
   });
-  const bool json = a.Has("--json");
-  s.PrintSoFar = [&s, json] { PrintNamedTexts(PanelTexts(s), json); };
   s.Form.SpeedButtonStart.Click();
-  PrintNamedTexts(PanelTexts(s), json);
+  if (started && dump) PrintNamedTexts(PanelTexts(s), json);
   if (s.Report.ErrorShown) return ExitUsage;
-  if (s.Form.Label1.Caption() == shell::TFormMain::NotFoundText) return ExitNoAnswer;
+  if (s.Form.Label1.Caption() == shell::TFormMain::NotFoundText) {
+    std::cerr << "mv90ctl: poll: no instrument answers at address " << s.Form.SpinEditAdr.Value() << " ("
+              << s.Form.ComboBoxNumCom.Text() << ", " << s.Form.ComboBoxBaudRate.Text() << " baud, "
+              << s.Form.ComboBoxProtocol.Text() << ")\n";
+    return ExitNoAnswer;
+  }
   if (count.Answered < count.Asked) {
     std::cerr << "mv90ctl: poll: ended short of " << PassesText(count) << "\n";
     return ExitNoAnswer;
@@ -118,7 +139,10 @@ const CtlCommand PollCommand{
     "      for it. A new or empty FILE gets the header row first; a FILE whose header names\n"
     "      other columns (another instrument) is refused after the identification, before the\n"
     "      poll sends anything, and is left as it was. A write error (a full disk) ends the\n"
-    "      poll with exit 2; the rows written stay whole.\n",
-    Poll};
+    "      poll with exit 2; the rows written stay whole. FILE \"-\" is standard output, which then\n"
+    "      holds the header and the rows alone: the boxes are not printed (nor when FILE is the\n"
+    "      file or pipe standard output goes to). A poll that finds no instrument, or a refused\n"
+    "      FILE, prints why on standard error and no boxes.\n",
+    CheckPoll, Poll};
 
 }  // namespace app

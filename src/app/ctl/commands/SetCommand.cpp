@@ -26,8 +26,7 @@ SettingsRequest CheckSettings(const CommandArguments& a) {
   }
   for (const NumberField& field : NumberFields) {
     if (auto v = a.Value(field.Option)) {
-      CheckTypedNumber(std::string("set: ") + field.Option, *v);
-      r.Numbers.push_back({&field, *v});
+      r.Numbers.push_back({&field, DialogNumber(std::string("set: ") + field.Option, *v)});
     }
   }
   if (r.Empty()) throw std::invalid_argument("set: nothing to change");
@@ -39,11 +38,17 @@ std::optional<std::string> ModelOf(bool found, const serial::MainState& state) {
   return shell::ModelLine(state.DeviceType, state.DeviceVersion);
 }
 
+CommandArguments SetArguments(const CtlOptions& o) {
+  return ParseCommandArguments("set", o.Arguments,
+                               {"--new-protocol", "--new-address", "--new-baud", "--kt", "--kn", "--min1", "--max1",
+                                "--min2", "--max2", "--report"},
+                               {"--verify"}, 0);
+}
+
+void CheckSet(const CtlOptions& o) { CheckSettings(SetArguments(o)); }
+
 int Set(CtlSession& s, const CtlOptions& o) {
-  const CommandArguments a = ParseCommandArguments("set", o.Arguments,
-                                                   {"--new-protocol", "--new-address", "--new-baud", "--kt", "--kn",
-                                                    "--min1", "--max1", "--min2", "--max2", "--report"},
-                                                   {"--verify"}, 0);
+  const CommandArguments a = SetArguments(o);
   const SettingsRequest request = CheckSettings(a);
   const std::shared_ptr<RunRecord> record = StartRecord(s, "set", a);
   const bool verify = a.Has("--verify");
@@ -79,8 +84,9 @@ const CtlCommand SetCommand{
     "set",
     "  set [--new-protocol ft12|modbus] [--new-address N] [--new-baud N] [--kt V] [--kn V]\n"
     "      [--min1 V] [--max1 V] [--min2 V] [--max2 V] [--verify] [--report FILE]\n"
-    "      The settings dialog with those boxes changed, then OK. Numbers are typed as in the dialog:\n"
-    "      decimal comma, optional exponent (\"+123,4567\", \"-1,234567e2\"). Then identifies the\n"
+    "      The settings dialog with those boxes changed, then OK. A number takes a decimal point or\n"
+    "      the dialog's decimal comma and an optional exponent (\"123.4567\", \"+123,4567\",\n"
+    "      \"-1.234567e2\"); it is typed into the dialog with the comma. Then identifies the\n"
     "      instrument at its new settings and prints the main window's selectors and model line.\n"
     "      --verify: a poll pass before the writes reads what each field held, and one at the new\n"
     "      settings reads each written field back; each is printed as field, before, sent, read\n"
@@ -92,6 +98,6 @@ const CtlCommand SetCommand{
     "      verified, and the exit code, also when the run fails. A FILE that cannot be opened for\n"
     "      appending ends the run before anything is sent (exit 2). Also taken by text, calibrate\n"
     "      and snapshot write.\n",
-    Set};
+    CheckSet, Set};
 
 }  // namespace app

@@ -18,14 +18,51 @@ void SelectLink(shell::TFormMain& form, Protocol protocol, int baud, int address
   form.SpinEditAdr.SetValue(address);
 }
 
-int Read(CtlSession& s, const std::vector<std::string>& rest) {
+std::vector<std::string> Rest(const CtlOptions& o) {
+  return {o.Arguments.begin() + (o.Arguments.empty() ? 0 : 1), o.Arguments.end()};
+}
+
+struct ReadRequest {
+  std::string Out;
+  SweepRange Range;
+};
+
+ReadRequest ReadArguments(const std::vector<std::string>& rest) {
   const CommandArguments a = ParseCommandArguments("site read", rest, {"--addresses", "--bauds", "--protocols"}, {}, 1);
-  const std::string& out = a.Words.front();
-  CheckOutputPath("site read", out);
-  const std::vector<uint8_t> addresses = ParseAddressList(a.Value("--addresses").value_or("0-255"));
-  const std::vector<LineSetting> settings = SettingsToTry(s.Form, a.Value("--bauds"), a.Value("--protocols"));
+  CheckOutputPath("site read", a.Words.front());
+  return {a.Words.front(), ParseSweepRange(a)};
+}
+
+CommandArguments ApplyArguments(const std::vector<std::string>& rest) {
+  return ParseCommandArguments("site apply", rest, {"--report"}, {"--dry-run"}, 1);
+}
+
+// The file read and checked whole; std::invalid_argument naming file and key when refused.
+config::Site ReadFile(const std::string& path) {
+  try {
+    return config::ReadSiteFile(path);
+  } catch (const config::FileError& e) {
+    throw std::invalid_argument(std::string("site apply: ") + e.what() + "; nothing was sent");
+  }
+}
+
+void CheckSite(const CtlOptions& o) {
+  const std::string what = o.Arguments.empty() ? "" : o.Arguments.front();
+  if (what == "read") {
+    ReadArguments(Rest(o));
+  } else if (what == "apply") {
+    ReadFile(ApplyArguments(Rest(o)).Words.front());
+  } else {
+    throw std::invalid_argument("site: expected read or apply");
+  }
+}
+
+int Read(CtlSession& s, const std::vector<std::string>& rest) {
+  const ReadRequest request = ReadArguments(rest);
+  const std::string& out = request.Out;
   std::vector<FoundInstrument> found;
-  Sweep(s.Form, addresses, settings, {{}, [&found](const FoundInstrument& f) { found.push_back(f); }});
+  Sweep(s.Form, request.Range.Addresses, SettingsToTry(s.Form, request.Range),
+        {{}, [&found](const FoundInstrument& f) { found.push_back(f); }});
   config::Site site{s.Form.ComboBoxNumCom.Text(), IsoLocalTime(s.App.Clock().Local()), {}};
   bool whole = !found.empty();
   for (const FoundInstrument& f : found) {
@@ -78,14 +115,8 @@ std::string FieldList(const std::vector<std::string>& keys) {
 }
 
 int Apply(CtlSession& s, const std::vector<std::string>& rest) {
-  const CommandArguments a = ParseCommandArguments("site apply", rest, {"--report"}, {"--dry-run"}, 1);
-  config::Site site;
-  try {
-    site = config::ReadSiteFile(a.Words.front());
-  } catch (const config::FileError& e) {
-    std::cerr << "mv90ctl: site apply: " << e.what() << "; nothing was sent\n";
-    return ExitUsage;
-  }
+  const CommandArguments a = ApplyArguments(rest);
+  const config::Site site = ReadFile(a.Words.front());
   const std::shared_ptr<RunRecords> records = StartRecords(s, "site apply", a);
   const WriteOptions options{false, a.Has("--dry-run"), true, false};
   std::cout << "address\ttype\tfields\tresult\n";
@@ -103,11 +134,7 @@ int Apply(CtlSession& s, const std::vector<std::string>& rest) {
 }
 
 int Site(CtlSession& s, const CtlOptions& o) {
-  const std::string what = o.Arguments.empty() ? "" : o.Arguments.front();
-  const std::vector<std::string> rest(o.Arguments.begin() + (what.empty() ? 0 : 1), o.Arguments.end());
-  if (what == "read") return Read(s, rest);
-  if (what == "apply") return Apply(s, rest);
-  throw std::invalid_argument("site: expected read or apply");
+  return o.Arguments.front() == "read" ? Read(s, Rest(o)) : Apply(s, Rest(o));
 }
 
 }  // namespace
@@ -124,6 +151,6 @@ const CtlCommand SiteCommand{
     "      prints ADDRESS<TAB>TYPE<TAB>FIELDS<TAB>verified, not verified, nothing to write, absent\n"
     "      or other type; the rest go on. Exit 0 only when every one holds its file's values.\n"
     "      --report appends one record per instrument.\n",
-    Site};
+    CheckSite, Site};
 
 }  // namespace app

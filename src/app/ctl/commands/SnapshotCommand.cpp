@@ -10,13 +10,31 @@ namespace app {
 
 namespace {
 
-int Snapshot(CtlSession& s, const CtlOptions& o) {
+struct SnapshotRequest {
+  CommandArguments Arguments;
+  bool Write = false;
+  int Number = 0;  // of a write
+};
+
+SnapshotRequest ParseSnapshot(const CtlOptions& o) {
   const bool write = !o.Arguments.empty() && o.Arguments[0] == "write";
-  const CommandArguments a = ParseCommandArguments(
-      "snapshot", o.Arguments, write ? std::vector<std::string>{"--report"} : std::vector<std::string>{},
-      write ? std::vector<std::string>{} : std::vector<std::string>{"--json"}, write ? 2 : 1);
-  if (!write && a.Words[0] != "read") throw std::invalid_argument("snapshot: read [--json], or write N");
-  const int number = write ? ParseWholeNumber("snapshot write", a.Words[1], 0, 65535) : 0;
+  SnapshotRequest r{
+      ParseCommandArguments("snapshot", o.Arguments,
+                            write ? std::vector<std::string>{"--report"} : std::vector<std::string>{},
+                            write ? std::vector<std::string>{} : std::vector<std::string>{"--json"}, write ? 2 : 1),
+      write};
+  if (!write && r.Arguments.Words[0] != "read") throw std::invalid_argument("snapshot: read [--json], or write N");
+  if (write) r.Number = ParseWholeNumber("snapshot write", r.Arguments.Words[1], 0, 65535);
+  return r;
+}
+
+void CheckSnapshot(const CtlOptions& o) { ParseSnapshot(o); }
+
+int Snapshot(CtlSession& s, const CtlOptions& o) {
+  const SnapshotRequest request = ParseSnapshot(o);
+  const CommandArguments& a = request.Arguments;
+  const bool write = request.Write;
+  const int number = request.Number;
   const std::shared_ptr<RunRecord> record = StartRecord(s, "snapshot write", a);
   if (!write && !Identify(s)) return ExitNoAnswer;
   bool read = false;
@@ -52,6 +70,6 @@ const CtlCommand SnapshotCommand{
     "      The snapshot dialog's read: prints the snapshot number and the boxes shown.\n"
     "  snapshot write N [--report FILE]\n"
     "      The snapshot dialog's write: broadcasts the snapshot command with the number N.\n",
-    Snapshot};
+    CheckSnapshot, Snapshot};
 
 }  // namespace app

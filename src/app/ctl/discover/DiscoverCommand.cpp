@@ -13,6 +13,20 @@ namespace app {
 
 namespace {
 
+// What the sweep covers, read from the arguments.
+struct DiscoverRequest {
+  SweepRange Range;
+  bool Json = false;
+};
+
+DiscoverRequest ParseDiscover(const CtlOptions& o) {
+  const CommandArguments a =
+      ParseCommandArguments("discover", o.Arguments, {"--addresses", "--bauds", "--protocols"}, {"--json"}, 0);
+  return {ParseSweepRange(a), a.Has("--json")};
+}
+
+void CheckDiscover(const CtlOptions& o) { ParseDiscover(o); }
+
 void PrintJson(const std::vector<FoundInstrument>& found) {
   std::vector<std::string> items;
   for (const FoundInstrument& f : found) items.push_back(FoundJson(f));
@@ -37,11 +51,10 @@ SweepObserver Observer(std::vector<FoundInstrument>& found, bool json, bool prog
 }
 
 int Discover(CtlSession& s, const CtlOptions& o) {
-  const CommandArguments a =
-      ParseCommandArguments("discover", o.Arguments, {"--addresses", "--bauds", "--protocols"}, {"--json"}, 0);
-  const std::vector<uint8_t> addresses = ParseAddressList(a.Value("--addresses").value_or("0-255"));
-  const std::vector<LineSetting> settings = SettingsToTry(s.Form, a.Value("--bauds"), a.Value("--protocols"));
-  const bool json = a.Has("--json");
+  const DiscoverRequest request = ParseDiscover(o);
+  const std::vector<uint8_t>& addresses = request.Range.Addresses;
+  const std::vector<LineSetting> settings = SettingsToTry(s.Form, request.Range);
+  const bool json = request.Json;
   const bool progress = platform::StandardErrorIsTerminal();
   const auto found = std::make_shared<std::vector<FoundInstrument>>();
   s.PrintSoFar = [found, json, progress] {
@@ -70,6 +83,6 @@ const CtlCommand DiscoverCommand{
     "      ADDRESS<TAB>PROTOCOL<TAB>BAUD<TAB>TYPE<TAB>VERSION<TAB>MODEL LINE, or with --json as\n"
     "      one JSON array. Exit 0 when it found one, 1 when none. The full sweep lasts\n"
     "      3 min 55.3 s when nothing answers; a terminal on standard error shows its progress.\n",
-    Discover};
+    CheckDiscover, Discover};
 
 }  // namespace app

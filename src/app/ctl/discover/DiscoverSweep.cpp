@@ -4,17 +4,22 @@
 
 #include "app/ctl/CtlSession.h"
 #include "catalog/BaudRates.h"
-#include "shell/IdentifyDevice.h"
+#include "shell/FormMain.h"
 
 namespace app {
 
-std::vector<LineSetting> SettingsToTry(shell::TFormMain& form, const std::optional<std::string>& bauds,
-                                       const std::optional<std::string>& protocols) {
+SweepRange ParseSweepRange(const CommandArguments& a) {
+  const auto bauds = a.Value("--bauds");
+  const auto protocols = a.Value("--protocols");
+  return {ParseAddressList(a.Value("--addresses").value_or("0-255")),
+          bauds ? ParseBaudList(*bauds) : std::vector<int>(catalog::BaudRates.begin(), catalog::BaudRates.end()),
+          protocols ? ParseProtocolList(*protocols) : std::vector{Protocol::Ft12, Protocol::Modbus}};
+}
+
+std::vector<LineSetting> SettingsToTry(shell::TFormMain& form, const SweepRange& range) {
   const LineSetting selected{form.Link().ProtocolIsFt12() ? Protocol::Ft12 : Protocol::Modbus,
                              form.Link().SelectedBaud()};
-  return OrderSettings(
-      bauds ? ParseBaudList(*bauds) : std::vector<int>(catalog::BaudRates.begin(), catalog::BaudRates.end()),
-      protocols ? ParseProtocolList(*protocols) : std::vector{Protocol::Ft12, Protocol::Modbus}, selected);
+  return OrderSettings(range.Bauds, range.Protocols, selected);
 }
 
 void SelectSetting(shell::TFormMain& form, const LineSetting& setting) {
@@ -34,9 +39,10 @@ void Sweep(shell::TFormMain& form, const std::vector<uint8_t>& addresses, const 
     for (const uint8_t address : addresses) {
       at.Address = address;
       if (observer.Probing) observer.Probing(at);
-      // As at Start: the request goes out without frame count bits.
-      state.FcbState = 0;
-      if (shell::IdentifyRequest(link, address)) {
+      // As at Start: the link starts afresh before each request.
+      serial::InstrumentService& service = form.Service();
+      service.ResetLink();
+      if (service.Identify(address)) {
         observer.Found({address, setting, state.DeviceType, state.DeviceVersion});
         ++at.Found;
       }

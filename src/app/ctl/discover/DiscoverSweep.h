@@ -5,10 +5,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <string>
 #include <vector>
 
+#include "app/ctl/CtlOptions.h"
 #include "app/ctl/discover/DiscoverPlan.h"
 #include "shell/FormMain.h"
 
@@ -36,10 +35,16 @@ struct SweepObserver {
   std::function<void(const FoundInstrument&)> Found;
 };
 
-// The settings discover and site read try: --bauds and --protocols (default all of each) in
-// the order of OrderSettings, from the main window's selections. Throws std::invalid_argument.
-std::vector<LineSetting> SettingsToTry(shell::TFormMain& form, const std::optional<std::string>& bauds,
-                                       const std::optional<std::string>& protocols);
+// What discover and site read cover: --addresses (default 0-255), --bauds (default all eight)
+// and --protocols (default both). Throws std::invalid_argument naming the option.
+struct SweepRange {
+  std::vector<uint8_t> Addresses;
+  std::vector<int> Bauds;
+  std::vector<Protocol> Protocols;
+};
+SweepRange ParseSweepRange(const CommandArguments& arguments);
+// The range's settings in the order of OrderSettings, from the main window's selections.
+std::vector<LineSetting> SettingsToTry(shell::TFormMain& form, const SweepRange& range);
 
 // Selects the setting in the main window's baud rate and protocol selectors, as the user
 // would pick them; selecting an item from code runs no change handler.

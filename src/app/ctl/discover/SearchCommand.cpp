@@ -9,10 +9,16 @@ namespace app {
 
 namespace {
 
+CommandArguments SearchArguments(const CtlOptions& o) {
+  return ParseCommandArguments("search", o.Arguments, {}, {"--json"}, 0);
+}
+
+void CheckSearch(const CtlOptions& o) { SearchArguments(o); }
+
 int Search(CtlSession& s, const CtlOptions& o) {
-  const CommandArguments a = ParseCommandArguments("search", o.Arguments, {}, {"--json"}, 0);
+  const CommandArguments a = SearchArguments(o);
   s.Form.Link().OpenPort();
-  s.Form.State().FcbState = 0;
+  s.Form.Service().ResetLink();
   WhenShown<dialogs::TFormFindApparat>(s, [&s](dialogs::TFormFindApparat& f) { ClickAsUser(s, f.ButtonOK); });
   s.App.ShowModal(std::make_unique<dialogs::TFormFindApparat>(s.Form));
   s.Form.Link().ClosePort();
@@ -30,6 +36,6 @@ const CtlCommand SearchCommand{
     "search",
     "  search [--json]\n"
     "      Runs the search dialog over addresses 0 to 255; prints the address found and the model line.\n",
-    Search};
+    CheckSearch, Search};
 
 }  // namespace app

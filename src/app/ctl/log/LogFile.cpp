@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 
 #include "platform/OpenFileSize.h"
+#include "platform/StandardOutput.h"
 
 namespace app {
 
@@ -22,17 +24,22 @@ std::string FirstLine(const std::string& path) {
 
 }  // namespace
 
-LogFile::LogFile(const std::string& path) : path_(path) {
-  file_ = std::fopen(path.c_str(), "ab");
-  if (!file_) throw LogError("cannot open " + path + ": " + std::strerror(errno));
+LogFile::LogFile(const std::string& path) : path_(path), onStandardOutput_(path == "-") {
+  if (!onStandardOutput_) Open();
+}
+
+void LogFile::Open() {
+  file_ = std::fopen(path_.c_str(), "ab");
+  if (!file_) throw LogError("cannot open " + path_ + ": " + std::strerror(errno));
+  onStandardOutput_ = platform::IsStandardOutput(file_);
   // Unbuffered: each row goes out in one write, and nothing of a failed one is left to follow.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   const int64_t size = platform::OpenFileSize(file_);
   if (size < 0) {
     std::fclose(file_);
-    throw LogError("cannot open " + path + ": its size cannot be told");
+    throw LogError("cannot open " + path_ + ": its size cannot be told");
   }
-  if (size > 0) firstLine_ = FirstLine(path);
+  if (size > 0) firstLine_ = FirstLine(path_);
 }
 
 LogFile::~LogFile() {
@@ -48,13 +55,20 @@ void LogFile::Begin(const std::string& header) {
 }
 
 void LogFile::Append(const std::string& row) {
-  const int64_t before = platform::OpenFileSize(file_);
   const std::string line = row + kLineEnd;
+  if (!file_) return AppendToStandardOutput(line);
+  const int64_t before = platform::OpenFileSize(file_);
   if (std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0) return;
   const std::string reason = std::strerror(errno);
   std::clearerr(file_);
   if (before >= 0) platform::CutOpenFile(file_, before);
   throw LogError("cannot write " + path_ + ": " + reason + " (the rows before are kept)");
+}
+
+void LogFile::AppendToStandardOutput(const std::string& line) {
+  if (std::cout << line << std::flush) return;
+  std::cout.clear();
+  throw LogError("cannot write the standard output");
 }
 
 }  // namespace app

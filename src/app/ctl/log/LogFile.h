@@ -16,7 +16,8 @@ struct LogError : std::runtime_error {
 
 class LogFile {
  public:
-  // Opens path to append to, made when missing; LogError when it cannot be opened.
+  // Opens path to append to, made when missing; LogError when it cannot be opened. "-" is
+  // standard output, which gets the header first.
   explicit LogFile(const std::string& path);
   ~LogFile();
   LogFile(const LogFile&) = delete;
@@ -28,10 +29,16 @@ class LogFile {
   // Writes one row and its line end; on an error the file is cut back to the rows before
   // it, and LogError says why.
   void Append(const std::string& row);
+  // The rows go to standard output: "-", or a path that names the same file or pipe.
+  bool OnStandardOutput() const { return onStandardOutput_; }
 
  private:
+  void Open();
+  void AppendToStandardOutput(const std::string& line);
+
   std::string path_;
-  std::FILE* file_ = nullptr;
+  std::FILE* file_ = nullptr;  // none for "-": the rows go through std::cout
+  bool onStandardOutput_ = false;
   std::optional<std::string> firstLine_;  // of the file as found; none for a new or empty file
 };
 

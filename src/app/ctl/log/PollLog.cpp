@@ -25,7 +25,7 @@ PollLog::~PollLog() { s_.Form.Panel().SetListener(nullptr); }
 
 void PollLog::Begin() {
   const serial::MainState& state = s_.Form.State();
-  columns_ = LogColumns(state.DeviceType, state.DeviceVersion, s_.Form.Link().ProtocolIsFt12());
+  columns_ = LogColumns(state.DeviceType, state.DeviceVersion, s_.Form.Service().PollReadsClock());
   Logging([this] { file_->Begin(LogHeader(columns_)); });
   record_.Clear();
   s_.Form.Panel().SetListener(&record_);

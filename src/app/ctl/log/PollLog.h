@@ -26,6 +26,8 @@ class PollLog {
   void Begin();
   // A pass has ended: its row when one is due; the next pass starts with no values.
   void PassEnded();
+  // The rows go to standard output, which then holds them alone.
+  bool OnStandardOutput() const { return file_->OnStandardOutput(); }
 
  private:
   CtlSession& s_;
