@@ -45,7 +45,7 @@ const char* const kUsageTail =
 
 const CtlCommand* const kCommands[] = {&PollCommand,      &SearchCommand, &SetCommand,      &TextCommand,
                                        &CalibrateCommand, &AdcCommand,    &SnapshotCommand, &DiscoverCommand,
-                                       &ConfigCommand,    &SiteCommand};
+                                       &ServeCommand,     &ConfigCommand, &SiteCommand};
 
 const std::vector<const CtlTool*> kTools = {&PortsTool, &DecodeTool};
 

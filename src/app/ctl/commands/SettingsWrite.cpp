@@ -48,8 +48,8 @@ LinkSettings LinkSettingsOf(shell::TFormMain& form) {
 }
 
 std::optional<float> ValueIn(const PassReading& pass, shell::Box box) {
-  const auto it = pass.Values.find(box);
-  return it == pass.Values.end() ? std::nullopt : std::optional<float>(it->second);
+  const auto& value = pass.Values.Quantities[size_t(box)];
+  return value ? std::optional<float>(value->Value) : std::nullopt;
 }
 
 bool RunSettingsDialog(CtlSession& s, const SettingsRequest& request, const std::string& what) {

@@ -2,8 +2,8 @@
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
-#include "app/ctl/commands/ConfigWrite.h"
-#include "app/ctl/commands/TextOutput.h"
+#include "app/ctl/config/ConfigWrite.h"
+#include "app/ctl/config/TextOutput.h"
 #include "app/ctl/discover/DiscoverReport.h"
 #include "app/ctl/discover/DiscoverSweep.h"
 #include "config/SiteFile.h"

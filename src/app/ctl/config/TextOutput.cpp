@@ -1,4 +1,4 @@
-#include "app/ctl/commands/TextOutput.h"
+#include "app/ctl/config/TextOutput.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "app/ctl/commands/ConfigWrite.h"
+#include "app/ctl/config/ConfigWrite.h"
 
 #include <iostream>
 
@@ -58,7 +58,7 @@ Plan PlanWrites(const config::Configuration& c, const PassReading& now, const Li
     plan.Rows.push_back({config::SettingKey(v.In), held ? SingleText(*held) : "-", SingleText(v.Value)});
   }
   const std::optional<std::string> text =
-      now.UserText ? std::optional(config::UserTextOf(*now.UserText)) : std::nullopt;
+      now.Values.UserText ? std::optional(config::UserTextOf(*now.Values.UserText)) : std::nullopt;
   if (text != config::UserTextOf(c.UserText)) {
     plan.UserText = c.UserText;
     plan.Rows.push_back({"user_text", text ? "\"" + EscapeControls(*text) + "\"" : "-", "\"" + c.UserText + "\""});
@@ -79,8 +79,8 @@ std::optional<RecordValue> TextValue(const std::optional<std::string>& shown) {
 RecordField UserTextField(const std::string& sent, const Readings* v, std::optional<bool> acknowledged) {
   RecordField f{"user text", {}, StringValue(sent), {}, {}, acknowledged};
   if (!v) return f;
-  f.Before = TextValue(v->Before.UserText);
-  if (v->AnsweredAfter()) f.After = TextValue(v->After.UserText);
+  f.Before = TextValue(v->Before.Values.UserText);
+  if (v->AnsweredAfter()) f.After = TextValue(v->After.Values.UserText);
   f.Verified = f.After && f.After->Text == config::UserTextOf(sent);
   return f;
 }
@@ -119,9 +119,13 @@ bool AllVerified(const std::vector<RecordField>& fields) {
 std::optional<config::Configuration> ConfigurationRead(CtlSession& s, const PassReading& pass,
                                                        std::vector<std::string>& missing) {
   if (!pass.Found) return std::nullopt;
-  return config::ConfigurationOf({pass.DeviceType, pass.DeviceVersion, s.Form.ComboBoxProtocol.ItemIndex(),
-                                  s.Form.SpinEditAdr.Value(), s.Form.Link().SelectedBaud(), pass.Values, pass.UserText},
-                                 missing);
+  std::map<shell::Box, float> values;
+  for (size_t box = 0; box < pass.Values.Quantities.size(); ++box)
+    if (const auto& value = pass.Values.Quantities[box]) values[shell::Box(box)] = value->Value;
+  return config::ConfigurationOf(
+      {pass.DeviceType, pass.DeviceVersion, s.Form.ComboBoxProtocol.ItemIndex(), s.Form.SpinEditAdr.Value(),
+       s.Form.Link().SelectedBaud(), values, pass.Values.UserText},
+      missing);
 }
 
 WriteResult WriteConfiguration(CtlSession& s, const config::Configuration& c, const WriteOptions& o,
