@@ -16,11 +16,6 @@ std::string Joined(const std::vector<std::string>& keys) {
   return text;
 }
 
-// What follows "config read" or "config write"; the words after it.
-std::vector<std::string> Rest(const CtlOptions& o) {
-  return {o.Arguments.begin() + (o.Arguments.empty() ? 0 : 1), o.Arguments.end()};
-}
-
 // The file read and checked whole; std::invalid_argument naming file and key when refused.
 config::Configuration ReadFile(const std::string& path) {
   try {
@@ -44,9 +39,9 @@ CommandArguments WriteArguments(const std::vector<std::string>& rest) {
 void CheckConfig(const CtlOptions& o) {
   const std::string what = o.Arguments.empty() ? "" : o.Arguments.front();
   if (what == "read") {
-    ReadArguments(Rest(o));
+    ReadArguments(SubcommandWords(o));
   } else if (what == "write") {
-    ReadFile(WriteArguments(Rest(o)).Words.front());
+    ReadFile(WriteArguments(SubcommandWords(o)).Words.front());
   } else {
     throw std::invalid_argument("config: expected read or write");
   }
@@ -106,7 +101,7 @@ int Write(CtlSession& s, const std::vector<std::string>& rest) {
 }
 
 int Config(CtlSession& s, const CtlOptions& o) {
-  return o.Arguments.front() == "read" ? Read(s, Rest(o)) : Write(s, Rest(o));
+  return o.Arguments.front() == "read" ? Read(s, SubcommandWords(o)) : Write(s, SubcommandWords(o));
 }
 
 }  // namespace

@@ -116,6 +116,10 @@ bool AllVerified(const std::vector<RecordField>& fields) {
 
 }  // namespace
 
+std::vector<std::string> SubcommandWords(const CtlOptions& o) {
+  return {o.Arguments.begin() + (o.Arguments.empty() ? 0 : 1), o.Arguments.end()};
+}
+
 std::optional<config::Configuration> ConfigurationRead(CtlSession& s, const PassReading& pass,
                                                        std::vector<std::string>& missing) {
   if (!pass.Found) return std::nullopt;

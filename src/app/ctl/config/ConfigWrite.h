@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/ctl/CtlOptions.h"
 #include "app/ctl/CtlSession.h"
 #include "app/ctl/commands/PollPass.h"
 #include "app/ctl/commands/RunRecord.h"
 #include "config/ConfigFile.h"
 
 namespace app {
+
+// The words after a command's first one, which names what it does ("read", "write", "apply").
+std::vector<std::string> SubcommandWords(const CtlOptions& options);
 
 // The instrument's configuration from one pass at the main window's selections; none when
 // a value did not come or cannot stand in a file, each such key then in missing.

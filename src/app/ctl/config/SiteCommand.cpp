@@ -18,10 +18,6 @@ void SelectLink(shell::TFormMain& form, Protocol protocol, int baud, int address
   form.SpinEditAdr.SetValue(address);
 }
 
-std::vector<std::string> Rest(const CtlOptions& o) {
-  return {o.Arguments.begin() + (o.Arguments.empty() ? 0 : 1), o.Arguments.end()};
-}
-
 struct ReadRequest {
   std::string Out;
   SweepRange Range;
@@ -49,9 +45,9 @@ config::Site ReadFile(const std::string& path) {
 void CheckSite(const CtlOptions& o) {
   const std::string what = o.Arguments.empty() ? "" : o.Arguments.front();
   if (what == "read") {
-    ReadArguments(Rest(o));
+    ReadArguments(SubcommandWords(o));
   } else if (what == "apply") {
-    ReadFile(ApplyArguments(Rest(o)).Words.front());
+    ReadFile(ApplyArguments(SubcommandWords(o)).Words.front());
   } else {
     throw std::invalid_argument("site: expected read or apply");
   }
@@ -134,7 +130,7 @@ int Apply(CtlSession& s, const std::vector<std::string>& rest) {
 }
 
 int Site(CtlSession& s, const CtlOptions& o) {
-  return o.Arguments.front() == "read" ? Read(s, Rest(o)) : Apply(s, Rest(o));
+  return o.Arguments.front() == "read" ? Read(s, SubcommandWords(o)) : Apply(s, SubcommandWords(o));
 }
 
 }  // namespace
