@@ -42,6 +42,7 @@ void TFormReadADC::SetUpControls() {
   Border = ui::BorderStyle::Dialog;
   SystemMenu = true;
   Position = ui::FormPosition::MainFormCenter;
+  KeyPreview = true;
 
   RadioGroup1.SetCaption("Канал");
   RadioGroup1.SetHint("Выберете необходимый канал");
@@ -72,7 +73,13 @@ void TFormReadADC::SetUpControls() {
 void TFormReadADC::WireEvents() {
   OnCreate = [this] { FormCreate(); };
   OnClose = [this](ui::CloseAction& action) { FormClose(action); };
+  OnKeyDown = [this](uint16_t& key, int) { FormKeyDown(key); };
   ButtonOK.OnClick = [this] { ButtonOKClick(); };
+}
+
+// Esc ends a running series after the sample in flight.
+void TFormReadADC::FormKeyDown(uint16_t key) {
+  if (key == ui::VK_ESCAPE && running_) stopAsked_ = true;
 }
 
 void TFormReadADC::ButtonOKClick() {
@@ -84,6 +91,7 @@ void TFormReadADC::ButtonOKClick() {
   std::ofstream file(Utf8Path(SaveDialog1.FileName), std::ios::binary | std::ios::trunc);
   if (!file) throw IoError("cannot create", SaveDialog1.FileName);
   const int count = SpinEditNum.Value();
+  stopAsked_ = false;
   const int missing = ReadSeries(file, count);
   file.close();
   if (!file) throw IoError("cannot write", SaveDialog1.FileName);
@@ -94,21 +102,27 @@ int TFormReadADC::ReadSeries(std::ostream& file, int count) {
   const int channel = RadioGroup1.ItemIndex();
   int missing = 0;
   WithPortOpen(main_.Link(), [&] {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !SeriesStopped(); ++i) {
       const auto sample = main_.Service().ReadAdcSample(channel);
       // A request whose reply brought no sample adds no line: the file holds real samples only.
       if (!sample) {
         ++missing;
         continue;
       }
+      // Shown, then written out at once: a crash loses at most the sample in flight, and a full
+      // disk ends the series at the first line it cannot take.
       const std::string line = std::to_string(*sample);
-      file << line << "\r\n";
-      if (!file) throw IoError("cannot write", SaveDialog1.FileName);
       MemoData.AddLine(line);
+      file << line << "\r\n" << std::flush;
+      if (!file) throw IoError("cannot write", SaveDialog1.FileName);
     }
   });
   return missing;
 }
+
+// A series of 50000 samples takes about 25 minutes and has no stop button: the close box (any
+// close of the dialog) and Esc end it, so that the window never seems to hang.
+bool TFormReadADC::SeriesStopped() const { return stopAsked_ || GetModalResult() != ui::ModalResult::None; }
 
 void TFormReadADC::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }
 
