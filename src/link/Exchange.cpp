@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "link/PortErrorText.h"
+
 namespace serial {
 
 namespace {
@@ -28,7 +30,7 @@ bool Exchange::OpenPort() {
   const std::string name = window_.PortName();
   if (state_.PortOpen) return true;
   state_.PortHandle = opener_.Open(name);
-  if (!state_.PortHandle) throw std::runtime_error("Ошибка подключения к СОМ-порту");
+  if (!state_.PortHandle) throw std::runtime_error(OpenErrorMessage(opener_.LastError()));
   const int baud = SelectedBaud();
   const bool ft12 = ProtocolIsFt12();
   state_.PortHandle->SetLine({baud, 8, ft12 ? platform::Parity::Even : platform::Parity::None, ft12 ? 1 : 2});

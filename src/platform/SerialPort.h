@@ -44,7 +44,8 @@ class SerialPort {
 
 // Why a port could not be opened, as far as the system tells. Windows answers "access
 // denied" both for a port another program holds and for one this user may not open.
-enum class OpenFailure { None, NoSuchPort, PermissionDenied, Busy, BusyOrNotPermitted, Other };
+// NotSerialPort: the name opened something that is no terminal (a regular file, /dev/null).
+enum class OpenFailure { None, NoSuchPort, PermissionDenied, Busy, BusyOrNotPermitted, NotSerialPort, Other };
 
 struct OpenError {
   OpenFailure Cause = OpenFailure::None;

@@ -118,7 +118,11 @@ TEST(CtlPorts, PortThisUserMayNotOpenIsDeniedWithTheFix) {
   const RunResult r =
       e2e::Run(AsOrdinaryUser(CtlArgv({"--port", locked, "--address", "1", "poll"})), dir.Path(), CtlEnvironment(""));
   EXPECT_EQ(r.ExitCode, 2);
-  EXPECT_TRUE(Contains(r.Err, kPortBox + std::string("mv90ctl: ") + locked +
+  EXPECT_TRUE(Contains(r.Err, kPortBox +
+                                  std::string("Нет прав на доступ к порту: добавьте пользователя в группу dialout "
+                                              "(sudo usermod -aG dialout $USER) и войдите в систему заново.\n"
+                                              "mv90ctl: ") +
+                                  locked +
                                   ": permission denied: this user may not open the port; add the user to the group "
                                   "of the serial ports with 'sudo usermod -aG dialout $USER', then log in again\n"))
       << r.Err;
@@ -147,9 +151,9 @@ TEST(CtlPortErrors, ErrorBoxIsFollowedByTheCause) {
     std::string Cause;
   } cases[] = {
       {"missing", CtlArgv({"--port", "/dev/mv90-no-such-port", "poll"}),
-       "mv90ctl: mv90-no-such-port: no such port ('mv90ctl ports' lists the ports there are)\n"},
+       "Нет такого порта.\nmv90ctl: mv90-no-such-port: no such port ('mv90ctl ports' lists the ports there are)\n"},
       {"held by another mv90ctl", CtlArgv({"--port", sim.Ports()[0], "--address", "1", "search"}),
-       "mv90ctl: " + Item(sim.Ports()[0]) +
+       "Порт занят другой программой.\nmv90ctl: " + Item(sim.Ports()[0]) +
            ": busy: held by another program (the port is opened exclusively); end that program first\n"},
   };
   for (const auto& c : cases) {

@@ -220,7 +220,7 @@ TEST_F(PlatformPosixSerial, RefusedOpenSaysWhy) {
       {"/dev/mv90-no-such-port", platform::OpenFailure::NoSuchPort},
       {"", platform::OpenFailure::NoSuchPort},
       {path_, platform::OpenFailure::Busy},  // held by the fixture's port: refused even to root, by the lock
-      {"/dev/null", platform::OpenFailure::Other},
+      {"/dev/null", platform::OpenFailure::NotSerialPort},
       {"/", platform::OpenFailure::Other},
   };
   for (const auto& c : cases) {

@@ -146,7 +146,7 @@ echo "# A port that cannot be opened"
 ctl missing --port COM99 poll
 check "exit 2" exit_code missing 2
 check "the error box, then the cause" cmp "$work/missing/err" \
-  <(printf "[mv90cfg]\nОшибка подключения к СОМ-порту.\nmv90ctl: COM99: no such port ('mv90ctl ports' lists the ports there are)\n")
+  <(printf "[mv90cfg]\nОшибка подключения к СОМ-порту.\nНет такого порта.\nmv90ctl: COM99: no such port ('mv90ctl ports' lists the ports there are)\n")
 check "nothing printed" test ! -s "$work/missing/out"
 
 # On a terminal wine gives the program a console: the text goes out by WriteConsoleW, and

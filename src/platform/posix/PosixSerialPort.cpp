@@ -138,7 +138,7 @@ OpenError OpenErrorFromErrno(int error) {
     case EWOULDBLOCK:
       return {OpenFailure::Busy, std::strerror(error)};
     case ENOTTY:  // TIOCEXCL on what is no terminal: a regular file, /dev/null
-      return {OpenFailure::Other, "not a serial port"};
+      return {OpenFailure::NotSerialPort, "not a serial port"};
     default:
       return {OpenFailure::Other, std::strerror(error)};
   }
