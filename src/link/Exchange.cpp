@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "link/PortErrorText.h"
 
@@ -38,6 +39,8 @@ bool Exchange::OpenPort() {
   state_.PortHandle->SetTimeouts({1, timing.TotalMultiplierMs, 1, timing.TotalMultiplierMs, 100});
   timer1_.SetInterval(timing.Timer1IntervalMs);
   state_.PortOpen = true;
+  state_.PortLost = false;
+  portName_ = name;
   return true;
 }
 
@@ -53,6 +56,13 @@ void Exchange::StopExchange() {
   ClosePort();
 }
 
+void Exchange::PortVanished() {
+  state_.PortLost = true;
+  state_.ExchangeRunning = false;
+  StopExchange();
+  throw PortLost(portName_);
+}
+
 void Exchange::Transmit(const std::function<void(MainState&)>& protocolStep) {
   if (!state_.PortOpen) return;
   trace_.SizeCheck();
@@ -60,6 +70,7 @@ void Exchange::Transmit(const std::function<void(MainState&)>& protocolStep) {
   const int written = state_.PortHandle->Write(state_.TxBuffer.data(), state_.TxLength);
   trace_.SentLine(state_.TxBuffer.data(), std::max(written, 0));
   state_.RxCount = 255;
+  if (written < 0 && state_.PortHandle->Vanished()) PortVanished();
   if (written < 0) return;
   Sleep(TransmitPauseMs(state_.TxLength, SelectedBaud()));
 }
@@ -68,6 +79,7 @@ void Exchange::WaitReply() {
   state_.RxCount = 0;
   timer1_.SetEnabled(true);
   while (timer1_.Enabled()) app_.HandleMessage();
+  if (std::exchange(vanishedInWait_, false)) PortVanished();
 }
 
 void Exchange::Timer1Timer() {
@@ -78,6 +90,13 @@ void Exchange::Timer1Timer() {
     return;
   }
   const auto q = uint16_t(state_.PortHandle->BytesWaiting());
+  if (state_.PortHandle->Vanished()) {
+    // A tick cannot end the exchange (its error would stop at the tick's dispatch): the wait does.
+    vanishedInWait_ = true;
+    state_.RxCount = 0;
+    timer1_.SetEnabled(false);
+    return;
+  }
   if (q == state_.RxCount)
     timer1_.SetEnabled(false);
   else
@@ -92,6 +111,7 @@ void Exchange::Receive(const std::function<bool(MainState&, int read)>& protocol
   state_.RxCount = uint16_t(std::max(read, 0));
   const bool sound = protocolStep ? protocolStep(state_, read) : state_.RxCount != 0;
   trace_.ReceivedLine(state_.RxBuffer.data(), std::max(read, 0));
+  if (state_.PortOpen && state_.PortHandle->Vanished()) PortVanished();
   if (!sound || state_.RxCount == 0) ++state_.UnsoundReplies;
   if (state_.RxCount != 0) window_.ReplyCame();
 }

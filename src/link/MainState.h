@@ -14,6 +14,7 @@ namespace serial {
 struct MainState {
   std::unique_ptr<platform::SerialPort> PortHandle;  // the open port; null when closed
   bool PortOpen = false;
+  bool PortLost = false;   // the open port vanished and the exchange ended; until the next open
   uint8_t DeviceType = 0;  // ASCII type code of the last identification; 0 before the first
   uint8_t DeviceVersion = 0;
   bool DeviceFound = false;

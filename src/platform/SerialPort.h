@@ -40,6 +40,9 @@ class SerialPort {
   virtual int Read(uint8_t* data, int n) = 0;
   // Bytes waiting in the input queue; also clears the port's error state.
   virtual int BytesWaiting() = 0;
+  // The device has gone (a USB adapter pulled out, the far end of a pseudo-terminal closed):
+  // a write, read or count failed in the way that says so. The port is of no further use.
+  virtual bool Vanished() const = 0;
 };
 
 // Why a port could not be opened, as far as the system tells. Windows answers "access

@@ -24,6 +24,7 @@ class SimulatedPort final : public SerialPort {
   int Write(const uint8_t* data, int n) override { return line_.ProgramWrite(data, n); }
   int Read(uint8_t* data, int n) override { return line_.ProgramRead(data, n); }
   int BytesWaiting() override { return line_.ProgramBytesWaiting(); }
+  bool Vanished() const override { return line_.Unplugged; }
 
  private:
   SimulatedLine& line_;
@@ -51,7 +52,7 @@ void SimulatedLine::PurgeArrived() {
 
 int SimulatedLine::ProgramWrite(const uint8_t* data, int n) {
   AdvanceToNow();
-  if (FailWrites) return -1;
+  if (FailWrites || Unplugged) return -1;
   const int64_t now = clock_.NowUs();
   writes_.push_back({now, std::vector<uint8_t>(data, data + n), settings_});
   int64_t at = std::max(now, toPeerFreeUs_);
@@ -65,6 +66,7 @@ int SimulatedLine::ProgramWrite(const uint8_t* data, int n) {
 
 int SimulatedLine::ProgramRead(uint8_t* data, int n) {
   AdvanceToNow();
+  if (Unplugged) return 0;
   const int64_t now = clock_.NowUs();
   int count = 0;
   while (count < n && !toProgram_.empty() && toProgram_.front().AtUs <= now) {
@@ -77,6 +79,7 @@ int SimulatedLine::ProgramRead(uint8_t* data, int n) {
 
 int SimulatedLine::ProgramBytesWaiting() {
   AdvanceToNow();
+  if (Unplugged) return 0;
   const int64_t now = clock_.NowUs();
   return int(std::count_if(toProgram_.begin(), toProgram_.end(), [now](const Pending& p) { return p.AtUs <= now; }));
 }
@@ -96,7 +99,7 @@ void SimulatedLine::AdvanceToNow() {
 
 std::unique_ptr<SerialPort> SimulatedPortOpener::Open(const std::string& name) {
   const auto it = lines_.find(name);
-  if (it == lines_.end()) {
+  if (it == lines_.end() || it->second->Unplugged) {
     lastError_ = {OpenFailure::NoSuchPort, "no simulated line of that name"};
   } else if (it->second->Opened()) {
     lastError_ = {OpenFailure::Busy, "the simulated line is open"};

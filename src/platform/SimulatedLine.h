@@ -67,6 +67,9 @@ class SimulatedLine {
   const std::vector<Read>& Reads() const { return reads_; }
   bool FailWrites = false;  // every write of the program fails
   bool FailOpen = false;    // the port cannot be opened
+  // The port's device is gone (unplugged): the open port's writes, reads and counts fail and
+  // say so, and the name opens no port until it is plugged in again.
+  bool Unplugged = false;
 
  private:
   struct Pending {

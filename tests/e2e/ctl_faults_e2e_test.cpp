@@ -1,5 +1,5 @@
 // mv90ctl meeting what a script must never miss: arguments the dialogs refuse, errors inside
-// a sequence, a trace file it cannot make, an instrument that vanishes mid-poll, and the
+// a sequence, a trace file it cannot make, a port that vanishes mid-poll, and the
 // signals that end it. Real pseudo-terminals, the real clock.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,41 +131,91 @@ TEST(CtlFaults, ControlCharactersOfTheUserTextArePrintedEscaped) {
   EXPECT_TRUE(HasLine(r.Out, "EditUserText\ta\\tb\\\\c\\x1B[31m\\n" + std::string(21, ' '))) << r.Out;
 }
 
-// The instrument's end of the line closes after a few seconds of polling: the poll goes on
-// at no cost while nothing answers and ends at its time-out short of its passes.
-TEST(CtlFaults, AVanishedInstrumentEndsThePollAtItsTimeOutWithoutSpinning) {
+// The far end of the pseudo-terminal closes after a few seconds of polling, as a USB adapter
+// pulled out: the poll ends at once, long before its time-out, with the error box that names
+// the port and the cause line, what was read before printed, exit 1.
+TEST(CtlFaults, AVanishedPortEndsThePollAtOnceAndSaysSo) {
   struct Case {
     const char* Device;
     std::vector<std::string> Connection;
   };
   const Case cases[] = {
-      {"K:1:1:ft12", {"--address", "1"}},  // FT1.2 repeats its first step while nothing answers
+      {"K:1:1:ft12", {"--address", "1"}},
       {"b:1:2:modbus", {"--address", "2", "--protocol", "modbus"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Device);
     SimProcess sim({"--device", c.Device});
+    const std::string item = sim.Ports()[0].substr(std::string("/dev/").size());
     TempDir dir;
-    std::vector<std::string> args{"--port", sim.Ports()[0], "--timeout", "9"};
+    std::vector<std::string> args{"--port", sim.Ports()[0], "--timeout", "60"};
     args.insert(args.end(), c.Connection.begin(), c.Connection.end());
     args.insert(args.end(), {"poll", "--passes", "1000"});
     Background ctl(CtlArgv(args), dir.Path(), CtlEnvironment(""));
     SleepS(2.5);
+    const auto stopped = std::chrono::steady_clock::now();
     sim.Stop();
-    SleepS(1);
-    const double cpuBefore = ctl.CpuSeconds();
-    SleepS(4);
-    const double cpuShare = (ctl.CpuSeconds() - cpuBefore) / 4;
     const RunResult r = ctl.Wait();
-    if (!MV90_SANITIZED) {
-      EXPECT_LT(cpuShare, 0.01) << "of a core while nothing answers";
-    }
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
     EXPECT_EQ(r.ExitCode, 1) << r.Err;
-    EXPECT_TRUE(Contains(r.Err,
-                         "mv90ctl: poll: timed out after 9 s waiting for 1000 poll pass(es) with a reply to "
-                         "every request"))
+    EXPECT_TRUE(Contains(r.Err, "[mv90cfg]\nПотеряна связь с СОМ-портом " + item +
+                                    ": порт отключён.\nПодключите его снова и нажмите «Старт».\nmv90ctl: " + item +
+                                    ": connection lost: the port is gone (unplugged?)\n"))
         << r.Err;
     EXPECT_TRUE(Contains(r.Out, "\nEditUa\t")) << "what was read before is printed\n" << r.Out;
+  }
+}
+
+// Rows of a CSV log, the header first.
+std::vector<std::string> CsvRows(const TempDir& dir, const std::string& name) {
+  std::vector<std::string> rows;
+  std::istringstream in(dir.Read(name));
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  return rows;
+}
+
+bool RowsReach(const TempDir& dir, size_t count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (CsvRows(dir, "log.csv").size() < count) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    SleepS(0.05);
+  }
+  return true;
+}
+
+// Polling until stopped, the port vanishes and a simulator comes back at the same path (the
+// port named by a symbolic link, as /dev/serial/by-id names an adapter): the poll says so,
+// opens the port again once it is back and logs on, every row whole.
+TEST(CtlFaults, PollingUntilStoppedOpensAVanishedPortAgainWhenItIsBackAndLogsOn) {
+  TempDir dir;
+  const std::string link = dir.Path() + "/ttyMV94";
+  auto first = std::make_unique<SimProcess>(std::vector<std::string>{"--device", "K:1:1"});
+  std::filesystem::create_symlink(first->Ports()[0], link);
+  Background ctl(CtlArgv({"--port", link, "--address", "1", "poll", "--passes", "0", "--csv", "log.csv"}), dir.Path(),
+                 CtlEnvironment(""));
+  ASSERT_TRUE(RowsReach(dir, 3)) << "the header and two rows";
+  first.reset();
+  SleepS(2.5);
+  const size_t rowsWhileGone = CsvRows(dir, "log.csv").size();
+  SleepS(1.5);
+  EXPECT_EQ(CsvRows(dir, "log.csv").size(), rowsWhileGone) << "no rows while the port is gone";
+  SimProcess second({"--device", "K:1:1"});
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(second.Ports()[0], link);
+  EXPECT_TRUE(RowsReach(dir, rowsWhileGone + 2)) << "the log goes on";
+  ctl.Signal(SIGTERM);
+  const RunResult r = ctl.Wait();
+  EXPECT_EQ(r.ExitCode, 128 + SIGTERM) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "mv90ctl: " + link +
+                                  ": connection lost: the port is gone (unplugged?); opening it again once a second "
+                                  "until it is back\nmv90ctl: " +
+                                  link + ": the port is back; polling again\n"))
+      << r.Err;
+  EXPECT_FALSE(Contains(r.Err, "[mv90cfg]")) << "no error box: the poll goes on";
+  const std::vector<std::string> rows = CsvRows(dir, "log.csv");
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].find(",,"), std::string::npos) << "row " << i << ": " << rows[i];
+    EXPECT_EQ(std::count(rows[i].begin(), rows[i].end(), ','), std::count(rows[0].begin(), rows[0].end(), ','));
   }
 }
 

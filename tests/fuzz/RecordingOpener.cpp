@@ -20,6 +20,7 @@ class RecordingPort final : public platform::SerialPort {
     return read;
   }
   int BytesWaiting() override { return inner_->BytesWaiting(); }
+  bool Vanished() const override { return inner_->Vanished(); }
 
  private:
   std::unique_ptr<platform::SerialPort> inner_;

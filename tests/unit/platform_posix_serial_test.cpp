@@ -205,6 +205,24 @@ TEST_F(PlatformPosixSerial, PortIsNotShared) {
   EXPECT_NE(opener_.Open(path_), nullptr);
 }
 
+// The far end closing hangs the terminal up, as pulling out a USB adapter does: the port says
+// it has gone at the next count or write; a port merely quiet does not.
+TEST_F(PlatformPosixSerial, PortWhoseDeviceIsGoneSaysSo) {
+  const uint8_t request[] = {0x10, 0x40, 0x01, 0x41, 0x16};
+  EXPECT_EQ(port_->BytesWaiting(), 0);
+  uint8_t reply[8];
+  EXPECT_EQ(port_->Read(reply, sizeof reply), 0);
+  EXPECT_EQ(port_->Write(request, sizeof request), int(sizeof request));
+  EXPECT_FALSE(port_->Vanished()) << "nothing came and nothing failed";
+
+  close(master_);
+  master_ = -1;
+  EXPECT_EQ(port_->BytesWaiting(), 0);
+  EXPECT_TRUE(port_->Vanished());
+  EXPECT_EQ(port_->Write(request, sizeof request), -1);
+  EXPECT_TRUE(port_->Vanished());
+}
+
 TEST_F(PlatformPosixSerial, WhatIsNoTerminalDoesNotOpen) {
   EXPECT_EQ(opener_.Open("/nonexistent/ttyUSB0"), nullptr);
   EXPECT_EQ(opener_.Open("/dev/null"), nullptr);

@@ -16,6 +16,7 @@ namespace app {
 struct CtlReport {
   int MessageBoxes = 0;
   bool ErrorShown = false;  // the error box appeared (a port, conversion, file or trace file error)
+  bool PortLost = false;    // one of them said the open port vanished
 };
 
 struct CtlSession {

@@ -6,7 +6,9 @@
 #include "app/ctl/Commands.h"
 #include "app/ctl/NamedTexts.h"
 #include "app/ctl/PollLog.h"
+#include "app/ctl/PortOpenCause.h"
 #include "dialogs/UnitFindApparat.h"
+#include "link/PortErrorText.h"
 #include "shell/FormMain.h"
 
 namespace app {
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int PollTimeoutPerPassS = 30;
 constexpr int MaxIntervalS = 86400;
+constexpr int64_t ReopenEveryUs = 1000000;
 
 // The passes of a poll that count: those in which every request brought a reply.
 struct PassCount {
@@ -26,10 +29,10 @@ struct PassCount {
 };
 
 // Looks at each pass as it ends (between two passes, before any request of the next) and
-// presses Stop once enough passes were answered in full.
+// presses Stop once enough passes were answered in full. A poll started again counts from 0.
 void CountPasses(CtlSession& s, PassCount& count) {
   serial::MainState& state = s.Form.State();
-  s.Backend.When([&state, &count] { return state.PollPasses != count.Seen; },
+  s.Backend.When([&state, &count] { return state.PollPasses > count.Seen; },
                  [&s, &state, &count] {
                    count.PassEnded();
                    if (state.UnsoundReplies == count.EmptyAtPassStart) ++count.Answered;
@@ -47,6 +50,46 @@ void CountPasses(CtlSession& s, PassCount& count) {
 void WhenPollStarts(CtlSession& s, std::function<void()> action) {
   serial::MainState& state = s.Form.State();
   s.Backend.When([&state] { return state.ExchangeRunning; }, std::move(action));
+}
+
+// Waits a second at a time, messages processed (a signal or --timeout ends the wait), until
+// the port opens again; leaves it closed.
+void AwaitPortBack(CtlSession& s) {
+  serial::Exchange& link = s.Form.Link();
+  for (;;) {
+    bool due = false;
+    s.Backend.PostAt(s.App.Clock().NowUs() + ReopenEveryUs, [&due] { due = true; });
+    while (!due) s.App.HandleMessage();
+    try {
+      link.OpenPort();
+    } catch (const std::runtime_error&) {
+      continue;
+    }
+    link.ClosePort();
+    return;
+  }
+}
+
+// Presses Start. Polling until stopped, a port that vanishes is said, reopened once it is
+// back, and Start pressed again: the instrument is identified anew and the log goes on, from
+// a new pass (the one cut short logs nothing).
+void StartPolling(CtlSession& s, PassCount& count, std::optional<PollLog>& log) {
+  for (;;) {
+    try {
+      s.Form.SpeedButtonStart.Click();
+      return;
+    } catch (const serial::PortLost& lost) {
+      if (count.Asked != 0) throw;
+      std::cerr << LostPortLine(lost.Port, "; opening it again once a second until it is back") << "\n";
+      AwaitPortBack(s);
+      std::cerr << "mv90ctl: " << EscapeControls(lost.Port) << ": the port is back; polling again\n";
+    }
+    WhenPollStarts(s, [&s, &count, &log] {
+      count.Seen = s.Form.State().PollPasses;
+      count.EmptyAtPassStart = s.Form.State().UnsoundReplies;
+      if (log) log->Begin();
+    });
+  }
 }
 
 std::string PassesText(const PassCount& count) {
@@ -86,7 +129,7 @@ int Poll(CtlSession& s, const CtlOptions& o) {
   });
   const bool json = a.Has("--json");
   s.PrintSoFar = [&s, json] { PrintNamedTexts(PanelTexts(s), json); };
-  s.Form.SpeedButtonStart.Click();
+  StartPolling(s, count, log);
   PrintNamedTexts(PanelTexts(s), json);
   if (s.Report.ErrorShown) return ExitUsage;
   if (s.Form.Label1.Caption() == shell::TFormMain::NotFoundText) return ExitNoAnswer;
@@ -107,9 +150,11 @@ const CtlCommand PollCommand{
     "      (a tab, line break or other control character in a text is printed as \\t, \\n, \\xHH,\n"
     "      a backslash as \\\\), or with --json as one JSON object of the same names and texts.\n"
     "      A pass counts only when every request of it brought a reply. --passes 0 polls until\n"
-    "      SIGINT or SIGTERM (or --timeout) ends it. When no device answers, the search dialog\n"
-    "      is left at once unless --search is given, which runs the search over addresses 0 to\n"
-    "      255 first.\n"
+    "      SIGINT or SIGTERM (or --timeout) ends it; a port that vanishes meanwhile (a USB adapter\n"
+    "      pulled out) is said on stderr and opened again once a second until it is back, then\n"
+    "      the poll starts again and the log goes on. Otherwise a vanished port ends the poll\n"
+    "      with exit 1. When no device answers, the search dialog is left at once unless\n"
+    "      --search is given, which runs the search over addresses 0 to 255 first.\n"
     "      --csv appends a row to FILE for every pass (at most one every S seconds with\n"
     "      --interval), written out at once: the local time (ISO 8601, milliseconds), then one\n"
     "      column per box the instrument shows, named by quantity and unit (Ua_V, Ia_A, P_W,\n"

@@ -92,7 +92,10 @@ int PosixSerialPort::Write(const uint8_t* data, int n) {
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0 && errno != EAGAIN) return -1;
+    if (count < 0 && errno != EAGAIN) {
+      Failed(errno);
+      return -1;
+    }
     if (limited && clock_.NowUs() >= deadlineUs) break;
     WaitForRoom(limited, deadlineUs);
   }
@@ -113,6 +116,7 @@ int PosixSerialPort::Read(uint8_t* data, int n) {
     if (count > 0) {
       taken += static_cast<int>(count);
     } else if (count == 0 || errno != EINTR) {
+      if (count < 0) Failed(errno);
       break;
     }
   }
@@ -121,7 +125,15 @@ int PosixSerialPort::Read(uint8_t* data, int n) {
 
 int PosixSerialPort::BytesWaiting() {
   int waiting = 0;
-  return ioctl(fd_, FIONREAD, &waiting) == 0 ? waiting : 0;
+  if (ioctl(fd_, FIONREAD, &waiting) == 0) return waiting;
+  Failed(errno);
+  return 0;
+}
+
+// A terminal whose device is gone (a USB adapter unplugged, a pseudo-terminal whose far end
+// closed) is hung up: writes and ioctls fail with EIO; a driver may say ENXIO or ENODEV.
+void PosixSerialPort::Failed(int error) {
+  if (error == EIO || error == ENXIO || error == ENODEV) vanished_ = true;
 }
 
 OpenError OpenErrorFromErrno(int error) {

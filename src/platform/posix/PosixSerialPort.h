@@ -28,15 +28,19 @@ class PosixSerialPort final : public SerialPort {
   int Write(const uint8_t* data, int n) override;
   int Read(uint8_t* data, int n) override;
   int BytesWaiting() override;
+  bool Vanished() const override { return vanished_; }
 
  private:
   // Returns when the output queue has room, or after a step of the clock no later than
   // deadlineUs (when limited), so that a virtual clock moves while the queue stays full.
   void WaitForRoom(bool limited, int64_t deadlineUs);
+  // Notes an error of a read, write or ioctl: whether it says the device has gone.
+  void Failed(int error);
 
   int fd_;
   Clock& clock_;
   Timeouts timeouts_;
+  bool vanished_ = false;
 };
 
 // Opens a device path for reading and writing without making it the controlling terminal,

@@ -23,9 +23,14 @@ class Win32SerialPort final : public SerialPort {
   int Write(const uint8_t* data, int n) override;
   int Read(uint8_t* data, int n) override;
   int BytesWaiting() override;
+  bool Vanished() const override { return vanished_; }
 
  private:
+  // Notes the error of a failed call: whether it says the device has gone.
+  void Failed(DWORD error);
+
   HANDLE handle_;
+  bool vanished_ = false;
 };
 
 // Opens "\\.\" and the port name, so that COM10 and above open too, for this program alone.
