@@ -2,6 +2,7 @@
 // a sequence, a trace file it cannot make, a port that vanishes mid-poll, and the
 // signals that end it. Real pseudo-terminals, the real clock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -216,6 +217,38 @@ TEST(CtlFaults, PollingUntilStoppedOpensAVanishedPortAgainWhenItIsBackAndLogsOn)
   for (size_t i = 1; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].find(",,"), std::string::npos) << "row " << i << ": " << rows[i];
     EXPECT_EQ(std::count(rows[i].begin(), rows[i].end(), ','), std::count(rows[0].begin(), rows[0].end(), ','));
+  }
+}
+
+// An output named by mistake that is no regular file: a FIFO nobody reads would hold open()
+// for ever, and SIGTERM would not end it. Each is refused at once with what it is, exit 2.
+TEST(CtlFaults, AnOutputThatIsNoRegularFileIsRefusedAtOnce) {
+  SimProcess sim({"--device", "B:1:0"});
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.Path() + "/fifo.txt").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.Path() + "/folder.txt");
+  const struct {
+    std::vector<std::string> Args;
+    std::string Says;
+  } cases[] = {
+      {{"poll", "--csv", "fifo.txt"}, "mv90ctl: poll: --csv: cannot open fifo.txt: a FIFO, not a regular file\n"},
+      {{"text", "--report", "folder.txt", "abc"},
+       "mv90ctl: text: cannot open the report file folder.txt for appending: a folder, not a regular file; nothing "
+       "was sent\n"},
+      {{"--pcap", "fifo.txt", "poll"},
+       "mv90ctl: --pcap: I/O error: cannot create \"fifo.txt\": a FIFO, not a regular file; nothing was sent\n"},
+      {{"adc", "--channel", "Ua", "--count", "3", "--file", "fifo.txt"},
+       "I/O error: cannot create \"fifo.txt\": a FIFO, not a regular file.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);
+    std::vector<std::string> args{"--port", sim.Ports()[0], "--address", "0"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const auto started = std::chrono::steady_clock::now();
+    const RunResult r = Ctl(dir, args, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(r.ExitCode, 2) << r.Err;
+    EXPECT_TRUE(Contains(r.Err, c.Says)) << r.Err;
   }
 }
 

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/OutputFile.h"
+
 namespace app {
 
 // Why the log cannot be written, for the user.
@@ -16,7 +18,8 @@ struct LogError : std::runtime_error {
 
 class LogFile {
  public:
-  // Opens path to append to, made when missing; LogError when it cannot be opened.
+  // Opens path to append to, made when missing; LogError when it cannot be opened or names no
+  // regular file.
   explicit LogFile(const std::string& path);
   ~LogFile();
   LogFile(const LogFile&) = delete;
@@ -31,7 +34,7 @@ class LogFile {
 
  private:
   std::string path_;
-  std::FILE* file_ = nullptr;
+  platform::OutputFile out_;
   std::optional<std::string> firstLine_;  // of the file as found; none for a new or empty file
 };
 

@@ -1,16 +1,13 @@
 #include "app/ctl/RunRecord.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <system_error>
 
 #include "app/ctl/Json.h"
 #include "app/ctl/VerifiedWrite.h"
+#include "platform/OutputFile.h"
 
 namespace app {
 
@@ -34,18 +31,12 @@ std::string FieldJson(const RecordField& f) {
       .Text();
 }
 
-std::filesystem::path Utf8Path(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
 // Appends the line and closes the file; the exit code of the run, or ExitUsage when the
 // record could not be written (a record lost is never reported as a success).
-int AppendRecord(std::ofstream& file, const std::string& path, const std::string& line, int exitCode) {
-  file << line << '\n';
-  file.flush();
-  const bool written = file.good();
-  file.close();
-  if (written && !file.fail()) return exitCode;
+int AppendRecord(platform::OutputFile& file, const std::string& path, const std::string& line, int exitCode) {
+  const std::string text = line + '\n';
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.File) == text.size();
+  if (platform::CloseOutputFile(file) && written) return exitCode;
   std::cerr << "mv90ctl: the record of this run could not be written to " << path << "\n";
   return ExitUsage;
 }
@@ -86,13 +77,10 @@ std::string RecordLine(const RunRecord& r, int exitCode) {
 std::shared_ptr<RunRecord> StartRecord(CtlSession& s, const std::string& command, const CommandArguments& a) {
   const auto path = a.Value("--report");
   if (!path) return nullptr;
-  errno = 0;
-  auto file = std::make_shared<std::ofstream>(Utf8Path(*path), std::ios::binary | std::ios::app);
-  if (!file->is_open()) {
-    const std::string reason = errno ? ": " + std::generic_category().message(errno) : "";
-    throw CtlInterrupt{ExitUsage,
-                       "cannot open the report file " + *path + " for appending" + reason + "; nothing was sent"};
-  }
+  auto file = std::make_shared<platform::OutputFile>(platform::OpenOutputFile(*path, platform::OutputMode::Append));
+  if (!file->File)
+    throw CtlInterrupt{
+        ExitUsage, "cannot open the report file " + *path + " for appending: " + file->Error + "; nothing was sent"};
   auto record = std::make_shared<RunRecord>();
   record->Time = s.App.Clock().Local();
   record->Command = command;
