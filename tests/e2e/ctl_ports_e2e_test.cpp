@@ -139,6 +139,36 @@ bool Polling(const TempDir& dir) {
   return true;
 }
 
+// As a user who is not root (root passes TIOCEXCL, so a test run as root would never see it):
+// an mv90ctl killed with SIGKILL while it polls leaves the port free for the next run, though
+// the simulator keeps the pseudo-terminal open.
+TEST(CtlPortErrors, AProgramKilledWhileItPollsLeavesThePortFree) {
+  if (e2e::Run(AsOrdinaryUser(CtlArgv({"--help"})), "/", {}).ExitCode != 0)
+    GTEST_SKIP() << "user nobody cannot run " << MV90CTL_PATH;
+  SimProcess sim({"--device", "K:1:1"});
+  const std::string port = sim.Ports()[0];
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(port.c_str(), 65534, 65534), 0) << "the port is nobody's to open";
+  }
+  TempDir killedDir;
+  chmod(killedDir.Path().c_str(), 0777);
+  Background killed(AsOrdinaryUser(CtlArgv({"--port", port, "--address", "1", "poll", "--passes", "1000"})),
+                    killedDir.Path(), CtlEnvironment(""));
+  ASSERT_TRUE(Polling(killedDir)) << "the first mv90ctl does not poll";
+  killed.Signal(SIGKILL);
+  EXPECT_EQ(killed.Wait().ExitCode, -1) << "killed, not ended";
+  // The reply the simulator was sending when the holder died ends on the line meanwhile, so
+  // that the next run's identification does not read its tail.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  TempDir dir;
+  chmod(dir.Path().c_str(), 0777);
+  const RunResult r =
+      e2e::Run(AsOrdinaryUser(CtlArgv({"--port", port, "--address", "1", "poll"})), dir.Path(), CtlEnvironment(""));
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_TRUE(HasLine(r.Out, "Label1\tВатт-варметр MV94, версия 1")) << r.Out;
+}
+
 TEST(CtlPortErrors, ErrorBoxIsFollowedByTheCause) {
   SimProcess sim({"--device", "K:1:1"});
   TempDir holderDir;

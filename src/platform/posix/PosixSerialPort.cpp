@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,12 +47,13 @@ constexpr int64_t kRoomStepUs = 1000;
 
 }  // namespace
 
-PosixSerialPort::PosixSerialPort(int fd, Clock& clock) : fd_(fd), clock_(clock) {}
+PosixSerialPort::PosixSerialPort(int fd, Clock& clock, bool exclusive)
+    : fd_(fd), clock_(clock), exclusive_(exclusive) {}
 
 PosixSerialPort::~PosixSerialPort() {
-  // The exclusive flag belongs to the terminal, not to this descriptor: a pseudo-terminal whose
-  // other side stays open would otherwise refuse the next open.
-  ioctl(fd_, TIOCNXCL);
+  // The exclusive flag belongs to the terminal, not to this descriptor: cleared at once rather
+  // than at the last close.
+  if (exclusive_) ioctl(fd_, TIOCNXCL);
   close(fd_);
 }
 
@@ -162,16 +165,29 @@ std::unique_ptr<SerialPort> PosixPortOpener::Refused(int fd, int error) {
   return nullptr;
 }
 
+// The slave side of a Unix 98 pseudo-terminal (/dev/pts/N, majors 136 to 143).
+bool IsPseudoTerminal(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode) && major(status.st_rdev) >= 136 &&
+         major(status.st_rdev) <= 143;
+}
+
 std::unique_ptr<SerialPort> PosixPortOpener::Open(const std::string& name) {
   const int fd = open(LinuxPortPath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Refused(fd, errno);
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) return Refused(fd, errno);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return Refused(fd, errno);
+  // TIOCEXCL lasts as long as the terminal stays open anywhere: on a real port the last close
+  // clears it, but a pseudo-terminal's slave is held open by its far end (a simulator), so the
+  // flag of a program killed with SIGKILL would refuse every later open to all but root. There
+  // the lock alone keeps the port to one program; it dies with its process.
+  const bool exclusive = !IsPseudoTerminal(fd);
+  if (exclusive && ioctl(fd, TIOCEXCL) != 0) return Refused(fd, errno);
   lastError_ = {};
   // A newly opened port starts with an empty input queue, as a Win32 handle does: bytes a
   // terminal kept from before the open (a pty holds them while its other end lives) are
   // not part of any reply to come.
   tcflush(fd, TCIFLUSH);
-  return std::make_unique<PosixSerialPort>(fd, clock_);
+  return std::make_unique<PosixSerialPort>(fd, clock_, exclusive);
 }
 
 }  // namespace platform

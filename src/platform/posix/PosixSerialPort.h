@@ -14,7 +14,8 @@ namespace platform {
 // limit when both are 0, as Win32 does), on the program's clock.
 class PosixSerialPort final : public SerialPort {
  public:
-  PosixSerialPort(int fd, Clock& clock);  // takes the open descriptor over
+  // Takes the open descriptor over; exclusive: it holds TIOCEXCL, cleared at the close.
+  PosixSerialPort(int fd, Clock& clock, bool exclusive);
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -40,12 +41,14 @@ class PosixSerialPort final : public SerialPort {
   int fd_;
   Clock& clock_;
   Timeouts timeouts_;
+  bool exclusive_;
   bool vanished_ = false;
 };
 
 // Opens a device path for reading and writing without making it the controlling terminal,
-// for this port alone: TIOCEXCL keeps other programs from opening it, and an exclusive
-// flock() refuses a port that another program holding that lock (this one included) has open.
+// for this port alone: an exclusive flock() refuses a port that another program holding that
+// lock (this one included) has open, and on a real port TIOCEXCL keeps any other program from
+// opening it (not on a pseudo-terminal, whose far end keeps the flag alive past a SIGKILL).
 class PosixPortOpener final : public PortOpener {
  public:
   explicit PosixPortOpener(Clock& clock) : clock_(clock) {}
