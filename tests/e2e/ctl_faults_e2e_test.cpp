@@ -252,6 +252,30 @@ TEST(CtlFaults, AnOutputThatIsNoRegularFileIsRefusedAtOnce) {
   }
 }
 
+// decode reads a trace: a folder (which POSIX opens for reading, as nothing) or a missing file
+// is an error, not an empty trace.
+TEST(CtlFaults, DecodeOfWhatIsNoTraceFileIsAnError) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path() + "/traces");
+  std::ofstream(dir.Path() + "/io_debug.txt") << "0:1:2--> 10 40 01 41 16 \r\n";
+  const struct {
+    std::vector<std::string> Args;
+    int Exit;
+    std::string Out, Err;
+  } cases[] = {
+      {{"decode", "traces"}, 2, "", "mv90ctl: decode: \"traces\" is a folder, not a trace file\n"},
+      {{"decode", "missing.txt"}, 2, "", "mv90ctl: decode: cannot open \"missing.txt\"\n"},
+      {{"decode"}, 0, "00:01.002 --> FT1.2 fixed", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    const RunResult r = Ctl(dir, c.Args, "");
+    EXPECT_EQ(r.ExitCode, c.Exit) << r.Err;
+    EXPECT_EQ(r.Out.substr(0, c.Out.size()), c.Out) << r.Out;
+    EXPECT_EQ(r.Err, c.Err);
+  }
+}
+
 TEST(CtlFaults, TheTimeOutEndsAnyCommandUnfinishedWithWhatWasRead) {
   SimProcess sim({"--device", "B:1:0"});
   TempDir dir;

@@ -29,6 +29,7 @@ struct CtlSession {
   // Runs once the exit code is known, however the command ended, and returns the exit code
   // to end with (the commissioning record is written here); none by default.
   std::function<int(int)> AtExit = {};
+  std::string PortAsTyped = {};  // --port as given; empty without it
 };
 
 // Ends a command unfinished (its time-out, a signal, a report file it cannot open): thrown through

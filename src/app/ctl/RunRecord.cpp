@@ -8,6 +8,7 @@
 #include "app/ctl/Json.h"
 #include "app/ctl/VerifiedWrite.h"
 #include "platform/OutputFile.h"
+#include "platform/SystemPorts.h"
 
 namespace app {
 
@@ -65,7 +66,7 @@ std::string RecordLine(const RunRecord& r, int exitCode) {
   std::vector<std::string> fields;
   for (const RecordField& f : r.Fields) fields.push_back(FieldJson(f));
   JsonObject o;
-  o.Add("time", IsoLocalTime(r.Time)).Add("command", r.Command).Add("port", r.Port);
+  o.Add("time", IsoLocalTime(r.Time)).Add("command", r.Command).Add("port", r.Port).Add("port_path", r.PortPath);
   o.AddInteger("baud", r.Baud).Add("protocol", r.Protocol).AddInteger("address", r.Address);
   if (r.Model)
     o.Add("model", *r.Model);
@@ -84,7 +85,8 @@ std::shared_ptr<RunRecord> StartRecord(CtlSession& s, const std::string& command
   auto record = std::make_shared<RunRecord>();
   record->Time = s.App.Clock().Local();
   record->Command = command;
-  record->Port = s.Form.ComboBoxNumCom.Text();
+  record->Port = s.PortAsTyped.empty() ? s.Form.ComboBoxNumCom.Text() : s.PortAsTyped;
+  record->PortPath = platform::PortDevicePath(s.Form.ComboBoxNumCom.Text());
   record->Baud = std::atoi(s.Form.ComboBoxBaudRate.Text().c_str());
   record->Protocol = s.Form.ComboBoxProtocol.Text();
   record->Address = s.Form.SpinEditAdr.Value();

@@ -144,6 +144,7 @@ int RunOnTheWindow(const app::CtlOptions& options) {
   form.SetDialogs(&dialogs);
   application.SetMainForm(form);
   app::CtlSession session{application, backend, form, report, {}};
+  session.PortAsTyped = options.Port.value_or("");
   SelectConnection(form, options);
   return Run(session, options);
 }
