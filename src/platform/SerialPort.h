@@ -63,6 +63,8 @@ class PortOpener {
   virtual std::unique_ptr<SerialPort> Open(const std::string& name) = 0;
   // Why the last Open returned nullptr; Cause None after one that opened the port.
   virtual OpenError LastError() const = 0;
+  // The device a name opens, for a record of what was used; the name itself unless told.
+  virtual std::string DevicePath(const std::string& name) const { return name; }
 };
 
 }  // namespace platform

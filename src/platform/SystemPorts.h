@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "platform/Clock.h"
 #include "platform/PortList.h"
@@ -13,11 +12,6 @@ namespace platform {
 
 // Linux: the serial devices and the ports of MV90_PORTS; Windows: the spooler's COM ports.
 PortChoice ListSystemPorts();
-
-// The device a port name opens, for a record of what was used: Linux: its file with symbolic
-// links resolved (/dev/serial/by-id/usb-FTDI... gives /dev/ttyUSB0, pts/3 /dev/pts/3), or the
-// path as it stands when there is none; Windows: \\.\COM3.
-std::string PortDevicePath(const std::string& name);
 
 // Opens the system's serial ports; their waits go through clock.
 std::unique_ptr<PortOpener> MakeSystemPortOpener(Clock& clock);

@@ -22,6 +22,7 @@ class CauseKeepingOpener final : public platform::PortOpener {
   explicit CauseKeepingOpener(platform::PortOpener& inner) : inner_(inner) {}
   std::unique_ptr<platform::SerialPort> Open(const std::string& name) override;
   platform::OpenError LastError() const override { return inner_.LastError(); }
+  std::string DevicePath(const std::string& name) const override { return inner_.DevicePath(name); }
   std::optional<std::string> TakeCauseLine();
   // The name the last Open was given.
   const std::string& LastName() const { return lastName_; }

@@ -8,7 +8,6 @@
 #include "app/ctl/Json.h"
 #include "app/ctl/VerifiedWrite.h"
 #include "platform/OutputFile.h"
-#include "platform/SystemPorts.h"
 
 namespace app {
 
@@ -86,7 +85,8 @@ std::shared_ptr<RunRecord> StartRecord(CtlSession& s, const std::string& command
   record->Time = s.App.Clock().Local();
   record->Command = command;
   record->Port = s.PortAsTyped.empty() ? s.Form.ComboBoxNumCom.Text() : s.PortAsTyped;
-  record->PortPath = platform::PortDevicePath(s.Form.ComboBoxNumCom.Text());
+  const std::string& item = s.Form.ComboBoxNumCom.Text();
+  record->PortPath = s.Opener ? s.Opener->DevicePath(item) : item;
   record->Baud = std::atoi(s.Form.ComboBoxBaudRate.Text().c_str());
   record->Protocol = s.Form.ComboBoxProtocol.Text();
   record->Address = s.Form.SpinEditAdr.Value();

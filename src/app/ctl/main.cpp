@@ -145,6 +145,7 @@ int RunOnTheWindow(const app::CtlOptions& options) {
   application.SetMainForm(form);
   app::CtlSession session{application, backend, form, report, {}};
   session.PortAsTyped = options.Port.value_or("");
+  session.Opener = &opener;
   SelectConnection(form, options);
   return Run(session, options);
 }

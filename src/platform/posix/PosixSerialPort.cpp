@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/posix/LinuxPortList.h"
 
@@ -157,6 +159,13 @@ OpenError OpenErrorFromErrno(int error) {
     default:
       return {OpenFailure::Other, std::strerror(error)};
   }
+}
+
+std::string PosixPortOpener::DevicePath(const std::string& name) const {
+  const std::string path = LinuxPortPath(name);
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+  return error ? path : resolved.string();
 }
 
 std::unique_ptr<SerialPort> PosixPortOpener::Refused(int fd, int error) {

@@ -54,6 +54,9 @@ class PosixPortOpener final : public PortOpener {
   explicit PosixPortOpener(Clock& clock) : clock_(clock) {}
   std::unique_ptr<SerialPort> Open(const std::string& name) override;
   OpenError LastError() const override { return lastError_; }
+  // Its file with symbolic links resolved (/dev/serial/by-id/usb-FTDI... gives /dev/ttyUSB0,
+  // pts/3 /dev/pts/3), or the path as it stands when there is none.
+  std::string DevicePath(const std::string& name) const override;
 
  private:
   // Closes fd when it is open and keeps the cause of error; returns no port.

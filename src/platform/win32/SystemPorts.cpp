@@ -32,8 +32,6 @@ std::vector<std::string> SpoolerPortNames() {
 
 PortChoice ListSystemPorts() { return ChooseSpoolerPorts(SpoolerPortNames()); }
 
-std::string PortDevicePath(const std::string& name) { return "\\\\.\\" + name; }
-
 std::unique_ptr<PortOpener> MakeSystemPortOpener(Clock&) { return std::make_unique<Win32PortOpener>(); }
 
 }  // namespace platform

@@ -38,6 +38,7 @@ class Win32PortOpener final : public PortOpener {
  public:
   std::unique_ptr<SerialPort> Open(const std::string& name) override;
   OpenError LastError() const override { return lastError_; }
+  std::string DevicePath(const std::string& name) const override { return "\\\\.\\" + name; }
 
  private:
   OpenError lastError_;
