@@ -3,7 +3,7 @@
 
 Three rules, each breach printed as FILE:LINE: what it breaks:
 - a folder includes headers of its own folder and of the folders below it only:
-  platform <- ui <- link <- ft12, modbus <- shell <- dialogs <- app, where the protocol folders,
+  platform <- ui <- link <- catalog <- ft12, modbus <- shell <- dialogs <- app, where the protocol folders,
   which have no window, skip ui; a backend of the forms layer or of the platform layer is seen
   only by itself and by the program built on it;
 - a toolkit header (FLTK, the Win32 user interface) only in src/ui/<backend>/;
@@ -18,9 +18,10 @@ import re
 import sys
 
 BELOW_LINK = {"link", "ui", "platform"}
-BELOW_SHELL = BELOW_LINK | {"ft12", "modbus"}
+BELOW_SHELL = BELOW_LINK | {"catalog", "ft12", "modbus"}
 # The protocol folders have no window: they reach the message loop only through link's engine.
-PROTOCOL = {"link", "platform"}
+# The catalogue of instrument types stands below both and knows no protocol's code.
+PROTOCOL = {"catalog", "link", "platform"}
 BELOW_APP = BELOW_SHELL | {"shell", "dialogs"}
 
 # Each folder and the folders whose headers it may include (itself among them).
@@ -33,6 +34,7 @@ MAY_INCLUDE = {
     "ui/fltk": {"ui/fltk", "ui", "platform"},
     "ui/win32": {"ui/win32", "ui", "platform"},
     "link": BELOW_LINK,
+    "catalog": {"catalog", "link", "platform"},
     "ft12": {"ft12"} | PROTOCOL,
     "modbus": {"modbus"} | PROTOCOL,
     "shell": {"shell"} | BELOW_SHELL,

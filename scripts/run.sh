@@ -7,12 +7,17 @@ bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target mv90cfg mv90sim mv90ctl
 
+# Without a display (a machine with no desktop, a session over ssh) the window opens on a
+# virtual one: Xvfb, which setup.sh installed. Its display and key are printed, so that a
+# screenshot or xdotool from another shell of this user reaches it.
+display=()
 if [ -z "${DISPLAY:-}" ]; then
-  echo "mv90cfg needs a display and none is set (DISPLAY is empty)." >&2
-  echo "On a machine without a desktop, run it under a virtual display:" >&2
-  echo "    xvfb-run -a scripts/run.sh" >&2
-  echo "or use the program without a window: build/mv90ctl --help" >&2
-  exit 2
+  display=(xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    echo "No display was set (DISPLAY is empty): the window opens on the virtual display $DISPLAY (Xvfb),"
+    echo "which no screen shows. To look at it from another shell:"
+    echo "    DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY import -window root window.png"
+    echo "End it with Ctrl+C. The program without a window: build/mv90ctl --help"
+    exec "$@"' mv90cfg)
 fi
 
 ports_file=$(mktemp)
@@ -34,4 +39,4 @@ echo "Simulated instruments:"
 echo "  $port1: MV94 at address 0 (FT1.2, 19200), MV91 at 1 (FT1.2, 19200), MV92-3 at 2 (MODBUS, 19200)"
 echo "  $port2: MV94 at address 0 (FT1.2, 19200), MV95 at 5 (MODBUS, 9600), MV93 at 3 (FT1.2, 19200)"
 echo "Press Старт to poll the MV94 at address 0; the trace is written to io_debug.txt here."
-"$root/build/mv90cfg"
+"${display[@]}" "$root/build/mv90cfg"

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need, when missing, and
 # those named as arguments (what another script needs beside them).
-# Usage: scripts/setup.sh [package...]
+# With --only, those named alone (what a script needs that builds nothing else).
+# Usage: scripts/setup.sh [--only] [package...]
 set -euo pipefail
+only=false
+if [ "${1:-}" = --only ]; then
+  only=true
+  shift
+fi
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfltk1.3-dev libmodbus-dev xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core fonts-liberation2 clang-format)
 packages+=(tshark)  # Wireshark's dissectors read mv90ctl --pcap back in the e2e suite
+! $only || packages=()
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
@@ -16,5 +23,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "Installing: ${missing[*]}"
   $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=300 "${missing[@]}"
 fi

@@ -11,11 +11,7 @@ build=${1:-build-win}
 linux=${2:-build}
 shift 2 || shift $#
 jobs=${JOBS:-$(nproc)}
-if ! locale -a | grep -qix 'ru_RU.utf-\?8'; then
-  echo "The ru_RU.UTF-8 locale is missing: install the package locales, then" >&2
-  echo "  sed -i 's/^# *ru_RU.UTF-8/ru_RU.UTF-8/' /etc/locale.gen && locale-gen" >&2
-  exit 1
-fi
+bash scripts/setup-locale.sh
 [ -x "$linux/mv90sim" ] || { echo "No $linux/mv90sim: build the Linux programs first (scripts/test.sh $linux)" >&2; exit 1; }
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DMV90_LINUX_BUILD="$(realpath "$linux")" "$@"

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/setup-locale.sh  # the decimal-comma tests are skipped without it
 build=${1:-build}
 shift || true
 jobs=${JOBS:-$(nproc)}

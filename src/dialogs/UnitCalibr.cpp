@@ -1,59 +1,42 @@
 #include "dialogs/UnitCalibr.h"
 
-#include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "catalog/Instruments.h"
 #include "dialogs/NumberKeyFilter.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
-#include "ft12/Ft12Frame.h"
-#include "ft12/Ft12Messages.h"
 #include "platform/NumberParse.h"
 
 namespace dialogs {
 
 namespace {
 
-using ft12::ObjectCalibrationF;
-using ft12::ObjectCalibrationIa;
-using ft12::ObjectCalibrationUa;
+using serial::Quantity;
 
-constexpr int WriteReplyPauseMs = 200;
+// The design list, kept for a type outside the catalogue: the frequency input.
+constexpr Quantity DesignItems[] = {Quantity::F};
 
-// The items a device type offers, calibrated by consecutive objects from the first.
-struct CalibrationList {
-  uint8_t Type;
-  std::vector<std::string> Items;
-  uint16_t FirstObject;
-};
+std::span<const Quantity> ItemsOf(uint8_t type) {
+  const catalog::InstrumentType* found = catalog::FindType(type);
+  return found ? found->Calibration : DesignItems;
+}
 
-const std::vector<std::string> PhaseItems{"Ia", "Ib", "Ic", "Ua", "Ub", "Uc"};
-const CalibrationList DesignList{0, {"F"}, ObjectCalibrationF};
-
-const std::vector<CalibrationList> Lists{
-    {'A', {"I"}, ObjectCalibrationIa},
-    {'B', {"U"}, ObjectCalibrationUa},
-    {'C', {"F"}, ObjectCalibrationF},
-    {'K', PhaseItems, ObjectCalibrationIa},
-    {'P', PhaseItems, ObjectCalibrationIa},
-    {'T', PhaseItems, ObjectCalibrationIa},
-    {'a', {"Ia", "Ib", "Ic"}, ObjectCalibrationIa},
-    {'b', {"Ua", "Ub", "Uc"}, ObjectCalibrationUa},
-};
-
-const CalibrationList& ListFor(uint8_t type) {
-  const auto it = std::find_if(Lists.begin(), Lists.end(), [type](const CalibrationList& l) { return l.Type == type; });
-  return it == Lists.end() ? DesignList : *it;
+std::vector<std::string> ItemNames(std::span<const Quantity> items) {
+  std::vector<std::string> names;
+  for (const Quantity item : items) names.emplace_back(catalog::Facts(item).Symbol);
+  return names;
 }
 
 }  // namespace
 
-std::optional<uint16_t> CalibrationObject(uint8_t deviceType, int itemIndex) {
-  const CalibrationList& list = ListFor(deviceType);
-  if (itemIndex < 0 || itemIndex >= int(list.Items.size())) return std::nullopt;
-  return uint16_t(list.FirstObject + itemIndex);
+std::optional<Quantity> CalibrationItem(uint8_t deviceType, int itemIndex) {
+  const std::span<const Quantity> items = ItemsOf(deviceType);
+  if (itemIndex < 0 || itemIndex >= int(items.size())) return std::nullopt;
+  return items[size_t(itemIndex)];
 }
 
 TFormCalibr::TFormCalibr(shell::TFormMain& main) : ui::Form(main.App(), "FormCalibr", 239, 192), main_(main) {
@@ -73,7 +56,7 @@ void TFormCalibr::SetUpControls() {
   EditParam.SetShowHint(true);
   Label2.SetCaption("Параметр");
   ComboBoxParam.Style = ui::ComboStyle::DropDown;
-  ComboBoxParam.SetItems(DesignList.Items);
+  ComboBoxParam.SetItems(ItemNames(DesignItems));
   ComboBoxParam.SetItemIndex(0);
   ButtonOK.SetCaption("OK");
   ButtonOK.Default = true;
@@ -94,7 +77,7 @@ void TFormCalibr::WireEvents() {
 }
 
 void TFormCalibr::FormCreate() {
-  ComboBoxParam.SetItems(ListFor(main_.State().DeviceType).Items);
+  ComboBoxParam.SetItems(ItemNames(ItemsOf(main_.State().DeviceType)));
   ComboBoxParam.SetItemIndex(0);
 }
 
@@ -104,26 +87,19 @@ void TFormCalibr::ButtonOKClick() {
   const SequenceRun run(running_);
   if (!run.Started()) return;
   // A text typed into the list that names no item calibrates nothing: nothing is sent.
-  const auto object = CalibrationObject(main_.State().DeviceType, ComboBoxParam.ItemIndex());
-  if (!object) {
+  const auto input = CalibrationItem(main_.State().DeviceType, ComboBoxParam.ItemIndex());
+  if (!input) {
     App().MessageBox(NoItemText, Caption());
     return;
   }
-  WithPortOpen(main_.Link(), [&] { Calibrate(*object); });
+  WithPortOpen(main_.Link(), [&] { Calibrate(*input); });
 }
 
-void TFormCalibr::Calibrate(uint16_t object) {
+void TFormCalibr::Calibrate(Quantity input) {
   if (App().MessageBox(ConfirmText, ConfirmCaption, ui::MessageButtons::YesNo, ui::MessageIcon::Warning) !=
       ui::ModalResult::Yes)
     return;
-  const float value = platform::ParseTypedNumber(EditParam.Text());
-  serial::Exchange& link = main_.Link();
-  link.State().TxLength =
-      ft12::ParameterWrite(link.State().TxBuffer, link.Address(), object, ft12::EncodeSingle(value));
-  ft12::Ft12Send(link);
-  link.Sleep(WriteReplyPauseMs);
-  link.WaitReply();
-  ft12::Ft12Receive(link);
+  main_.Service().Calibrate(input, platform::ParseTypedNumber(EditParam.Text()));
 }
 
 void TFormCalibr::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }

@@ -4,23 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <vector>
 
-#include "link/Panel.h"
+#include "link/InstrumentService.h"
 #include "shell/FormMain.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
 namespace dialogs {
-
-// What a snapshot read brought: the number, and the stored values of the device type's
-// quantities that the reply holds.
-struct Snapshot {
-  uint16_t Number;
-  std::map<serial::Quantity, float> Values;
-};
 
 class TFormCuts : public ui::Form {
  public:
@@ -59,14 +50,6 @@ class TFormCuts : public ui::Form {
   void ButtonExitCutsClick();
   void FormClose(ui::CloseAction& action);
 
-  // Send the read request and take the reply; the snapshot when the reply to this request
-  // brought its number.
-  std::optional<Snapshot> Ft12ReadSnapshot();
-  std::optional<Snapshot> ModbusReadSnapshot();
-  // Broadcast the snapshot command with the number of SpinEditNumCuts; no reply is read.
-  void Ft12WriteSnapshot();
-  void ModbusWriteSnapshot();
-
  private:
   void SetUpControls();
   void WireEvents();
@@ -75,7 +58,7 @@ class TFormCuts : public ui::Form {
   void RunAlone(Sequence&& sequence);
   // Lays the group out for DeviceType and fills its boxes: a value the read did not bring
   // leaves its box empty, so no box keeps a value of another snapshot.
-  void ShowSnapshot(const Snapshot& snapshot);
+  void ShowSnapshot(const serial::Snapshot& snapshot);
 
   shell::TFormMain& main_;
   char decimalSeparator_;

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 
+#include "catalog/Instruments.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
-#include "ft12/Ft12Frame.h"
-#include "ft12/Ft12Messages.h"
 #include "platform/OutputFile.h"
 
 namespace dialogs {
@@ -41,7 +41,7 @@ void TFormReadADC::SetUpControls() {
   RadioGroup1.SetHint("Выберете необходимый канал");
   RadioGroup1.SetShowHint(true);
   RadioGroup1.Columns = 1;
-  RadioGroup1.Items = {"Ia", "Ib", "Ic", "Ua", "Ub", "Uc", "Vref"};
+  RadioGroup1.Items = {std::begin(catalog::AdcChannels), std::end(catalog::AdcChannels)};
   RadioGroup1.SetItemIndex(0);
   SpinEditNum.SetHint("Количество выборок");
   SpinEditNum.SetShowHint(true);
@@ -90,11 +90,11 @@ void TFormReadADC::ButtonOKClick() {
 }
 
 int TFormReadADC::ReadSeries(std::FILE* file, int count) {
-  const auto object = uint16_t(ft12::ObjectFirstAdcChannel + RadioGroup1.ItemIndex());
+  const int channel = RadioGroup1.ItemIndex();
   int missing = 0;
   WithPortOpen(main_.Link(), [&] {
     for (int i = 0; i < count; ++i) {
-      const auto sample = ReadSample(object);
+      const auto sample = main_.Service().ReadAdcSample(channel);
       // A request whose reply brought no sample adds no line: the file holds real samples only.
       if (!sample) {
         ++missing;
@@ -106,14 +106,6 @@ int TFormReadADC::ReadSeries(std::FILE* file, int count) {
     }
   });
   return missing;
-}
-
-std::optional<uint16_t> TFormReadADC::ReadSample(uint16_t object) {
-  serial::Exchange& link = main_.Link();
-  const uint8_t address = link.Address();
-  link.State().TxLength = ft12::ParameterRead(link.State().TxBuffer, address, object);
-  const auto value = ft12::ParameterReply(ft12::Ft12RoundTrip(link), address, object);
-  return value ? ft12::Uint16At(*value, 0) : std::nullopt;
 }
 
 void TFormReadADC::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }

@@ -1,5 +1,6 @@
 // The ADC samples dialog: reads a series of raw converter samples of one input channel over
-// FT1.2, one request a sample, into a text file chosen by the operator and into the memo.
+// FT1.2 (the main window opens it only then), one request a sample, into a text file chosen by the operator and into
+// the memo.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +42,6 @@ class TFormReadADC : public ui::Form {
   // With the file created: a series of count requests over the port, sample by sample into
   // the file and the memo; the number of requests that brought no sample.
   int ReadSeries(std::FILE* file, int count);
-  std::optional<uint16_t> ReadSample(uint16_t object);
 
   shell::TFormMain& main_;
   bool running_ = false;  // a series is running

@@ -1,15 +1,13 @@
 #include "dialogs/UnitSettings.h"
 
-#include <array>
-#include <string_view>
+#include <span>
+#include <stdexcept>
 
+#include "catalog/BaudRates.h"
+#include "catalog/Instruments.h"
 #include "dialogs/NumberKeyFilter.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
-#include "ft12/Ft12Frame.h"
-#include "ft12/Ft12Messages.h"
-#include "modbus/ModbusLink.h"
-#include "modbus/ModbusMessages.h"
 #include "platform/NumberParse.h"
 
 namespace dialogs {
@@ -18,35 +16,35 @@ using serial::Quantity;
 
 namespace {
 
-constexpr int SettlePauseMs = 200;
-constexpr int BaudCodeOfFirstItem = 4;  // "1200"; the items follow in the order of the codes
-
-// The rows a type shows, the suffixes of its setpoint labels and what its first pair of
-// setpoints is; the second pair (type K only) is Qmin and Qmax.
-struct TypeRows {
-  std::string_view Types;
-  const char* MaxSuffix;
-  const char* MinSuffix;
-  bool Kt;
-  bool Kn;
-  bool SecondPair;
-  Quantity Min1;
-  Quantity Max1;
+// The rows of ratios and setpoints, each named by the box of the main window that shows its
+// value.
+struct SettingRow {
+  catalog::Box In;
+  ChangedField Bit;
+  ui::Label TFormSettings::*Label;
+  ui::Edit TFormSettings::*Edit;
 };
 
-constexpr TypeRows Rows[] = {
-    {"Aa", " Imax", " Imin", true, false, false, Quantity::Imin, Quantity::Imax},
-    {"Bb", " Umax", " Umin", false, true, false, Quantity::Umin, Quantity::Umax},
-    {"C", "", "", false, false, false, Quantity::Fmin, Quantity::Fmax},
-    {"K", " Pmax", " Pmin", true, true, true, Quantity::Pmin, Quantity::Pmax},
-    {"P", " Pmax", " Pmin", true, true, false, Quantity::Pmin, Quantity::Pmax},
-    {"T", " Qmax", " Qmin", true, true, false, Quantity::Qmin, Quantity::Qmax},
+constexpr SettingRow SettingRows[] = {
+    {catalog::Box::Kt, ChangedKt, &TFormSettings::LabelKt, &TFormSettings::EditKt},
+    {catalog::Box::Kn, ChangedKn, &TFormSettings::LabelKn, &TFormSettings::EditKn},
+    {catalog::Box::Max1, ChangedMax1, &TFormSettings::LabelMax1, &TFormSettings::EditMax1},
+    {catalog::Box::Min1, ChangedMin1, &TFormSettings::LabelMin1, &TFormSettings::EditMin1},
+    {catalog::Box::Max2, ChangedMax2, &TFormSettings::LabelMax2, &TFormSettings::EditMax2},
+    {catalog::Box::Min2, ChangedMin2, &TFormSettings::LabelMin2, &TFormSettings::EditMin2},
 };
 
-// None for a type code outside the eight known ones: all rows shown, no setpoint written.
-const TypeRows* FindRows(uint8_t type) {
-  for (const TypeRows& rows : Rows)
-    if (rows.Types.find(char(type)) != std::string_view::npos) return &rows;
+const SettingRow& RowOf(catalog::Box box) {
+  for (const SettingRow& row : SettingRows)
+    if (row.In == box) return row;
+  throw std::logic_error("the settings dialog has no row for this box");
+}
+
+// The type's ratio or setpoint shown in the box; none when it has none there.
+const catalog::Setting* SettingIn(const catalog::InstrumentType& type, catalog::Box box) {
+  for (const std::span<const catalog::Setting> settings : {type.Ratios, type.Setpoints})
+    for (const catalog::Setting& setting : settings)
+      if (setting.In == box) return &setting;
   return nullptr;
 }
 
@@ -54,123 +52,6 @@ void HideRow(ui::Label& label, ui::Edit& edit) {
   label.SetCaption("");
   edit.SetVisible(false);
 }
-
-}  // namespace
-
-// One protocol's messages of the settings and the steps after each. The main window's
-// selectors follow each change of protocol, address and baud rate, so the later messages
-// and the next Start reach the instrument with its new settings.
-class SettingsWriter {
- public:
-  explicit SettingsWriter(shell::TFormMain& main) : main_(main), link_(main.Link()) {}
-  virtual ~SettingsWriter() = default;
-  virtual void Protocol(uint8_t index) = 0;
-  virtual void Address(uint8_t address) = 0;
-  virtual void BaudRate(int itemIndex) = 0;
-  virtual void Single(Quantity quantity, float value) = 0;
-
- protected:
-  // Selecting from code runs no change handler. The protocol message is the last of the
-  // sequence, so nothing more goes out on the port's present line settings.
-  void FollowProtocol(uint8_t index) {
-    main_.ComboBoxProtocol.SetItemIndex(index);
-    link_.ProcessMessages();
-  }
-  // Setting the address box runs its change handler, whose stop rule closes the port.
-  void FollowAddress(uint8_t address) {
-    main_.SpinEditAdr.SetValue(address);
-    link_.ProcessMessages();
-  }
-  void FollowBaudRate(int itemIndex) {
-    main_.ComboBoxBaudRate.SetItemIndex(itemIndex);
-    link_.ProcessMessages();
-    link_.ClosePort();
-    link_.OpenPort();
-  }
-  serial::MainState& State() { return link_.State(); }
-
-  shell::TFormMain& main_;
-  serial::Exchange& link_;
-};
-
-namespace {
-
-// ParameterWrite messages (type 160, cause 42).
-class Ft12SettingsWriter final : public SettingsWriter {
- public:
-  using SettingsWriter::SettingsWriter;
-  void Protocol(uint8_t index) override {
-    Send(ft12::ObjectProtocol, std::array{index});
-    AwaitReply();
-    FollowProtocol(index);
-  }
-  void Address(uint8_t address) override {
-    Send(ft12::ObjectAddress, std::array{address});
-    AwaitReply();
-    FollowAddress(address);
-    link_.OpenPort();
-  }
-  // The instrument answers at its new baud rate, so no reply is awaited.
-  void BaudRate(int itemIndex) override {
-    Send(ft12::ObjectBaudCode, std::array{uint8_t(itemIndex + BaudCodeOfFirstItem)});
-    FollowBaudRate(itemIndex);
-    link_.Sleep(SettlePauseMs);
-  }
-  void Single(Quantity quantity, float value) override {
-    Send(ft12::ParameterObject(quantity), ft12::EncodeSingle(value));
-    AwaitReply();
-  }
-
- private:
-  void Send(uint16_t object, std::span<const uint8_t> value) {
-    State().TxLength = ft12::ParameterWrite(State().TxBuffer, link_.Address(), object, value);
-    ft12::Ft12Send(link_);
-  }
-  void AwaitReply() {
-    link_.Sleep(SettlePauseMs);
-    link_.WaitReply();
-    ft12::Ft12Receive(link_);
-  }
-};
-
-// ObjectWrite for the link settings, FloatWrite for ratios and setpoints.
-class ModbusSettingsWriter final : public SettingsWriter {
- public:
-  using SettingsWriter::SettingsWriter;
-  void Protocol(uint8_t index) override {
-    SendObject(modbus::ObjectProtocol, index);
-    link_.Sleep(SettlePauseMs);
-    FollowProtocol(index);
-  }
-  void Address(uint8_t address) override {
-    SendObject(modbus::ObjectAddress, address);
-    FollowAddress(address);
-    link_.ClosePort();
-    link_.OpenPort();
-    AwaitReply();
-  }
-  void BaudRate(int itemIndex) override {
-    SendObject(modbus::ObjectBaudCode, uint8_t(itemIndex + BaudCodeOfFirstItem));
-    FollowBaudRate(itemIndex);
-    AwaitReply();
-  }
-  void Single(Quantity quantity, float value) override {
-    State().TxLength = modbus::FloatWrite(State().TxBuffer, link_.Address(), modbus::QuantityRegister(quantity), value);
-    modbus::ModbusSend(link_);
-    AwaitReply();
-  }
-
- private:
-  void SendObject(uint16_t object, uint8_t value) {
-    State().TxLength = modbus::ObjectWrite(State().TxBuffer, link_.Address(), object, std::array{value});
-    modbus::ModbusSend(link_);
-  }
-  void AwaitReply() {
-    link_.Sleep(SettlePauseMs);
-    link_.WaitReply();
-    modbus::ModbusReceive(link_);
-  }
-};
 
 }  // namespace
 
@@ -199,7 +80,7 @@ void TFormSettings::SetUpControls() {
   SpinEditNewAddr.MaxLength = 3;
   Label2.SetCaption("Скорость обмена:");
   ComboBoxBaudRate.SetHint("Новая скорость обмена");
-  ComboBoxBaudRate.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+  ComboBoxBaudRate.SetItems(catalog::BaudItems());
   for (ui::Control* input :
        std::initializer_list<ui::Control*>{&ComboBoxSetProtocol, &SpinEditNewAddr, &ComboBoxBaudRate})
     input->SetShowHint(true);
@@ -250,16 +131,15 @@ void TFormSettings::FormCreate() {
   ChangedFields = 0;
 }
 
+// A type outside the catalogue keeps every row with its design caption.
 void TFormSettings::AdaptRows() {
-  const TypeRows* rows = FindRows(main_.State().DeviceType);
-  if (!rows) return;
-  LabelMax1.SetCaption(LabelMax1.Caption() + rows->MaxSuffix);
-  LabelMin1.SetCaption(LabelMin1.Caption() + rows->MinSuffix);
-  if (!rows->Kt) HideRow(LabelKt, EditKt);
-  if (!rows->Kn) HideRow(LabelKn, EditKn);
-  if (!rows->SecondPair) {
-    HideRow(LabelMax2, EditMax2);
-    HideRow(LabelMin2, EditMin2);
+  const catalog::InstrumentType* type = catalog::FindType(main_.State().DeviceType);
+  if (!type) return;
+  for (const SettingRow& row : SettingRows) {
+    if (const catalog::Setting* setting = SettingIn(*type, row.In))
+      (this->*row.Label).SetCaption(setting->Caption);
+    else
+      HideRow(this->*row.Label, this->*row.Edit);
   }
 }
 
@@ -270,48 +150,36 @@ void TFormSettings::ButtonOKClick() {
   if (!run.Started()) return;
   serial::Exchange& link = main_.Link();
   WithPortOpen(link, [&] {
-    if (link.ProtocolIsFt12())
-      Ft12WriteSettings();
-    else
-      ModbusWriteSettings();
+    WriteSettings(main_.Service());
     link.ProcessMessages();
     ChangedFields = 0;
   });
 }
 
-void TFormSettings::Ft12WriteSettings() {
-  Ft12SettingsWriter writer(main_);
-  WriteSettings(writer);
-}
-
-void TFormSettings::ModbusWriteSettings() {
-  ModbusSettingsWriter writer(main_);
-  WriteSettings(writer);
-}
-
-void TFormSettings::WriteSettings(SettingsWriter& writer) {
+// The service is that of the protocol selected at OK; a protocol change is its last message.
+void TFormSettings::WriteSettings(serial::InstrumentService& service) {
+  serial::ConnectionFollower& follower = main_.Follower();
   // Each value is read from its box when its message is built. A selector with no item
   // selected (a text typed that names none) names no value, so nothing is sent for it.
-  if (ChangedFields & ChangedAddress) writer.Address(uint8_t(SpinEditNewAddr.Value()));
+  if (ChangedFields & ChangedAddress) service.WriteAddress(uint8_t(SpinEditNewAddr.Value()), follower);
   if ((ChangedFields & ChangedBaudRate) && ComboBoxBaudRate.ItemIndex() >= 0)
-    writer.BaudRate(ComboBoxBaudRate.ItemIndex());
+    service.WriteBaudRate(ComboBoxBaudRate.ItemIndex(), follower);
   const auto single = [&](uint32_t bit, Quantity quantity, const ui::Edit& edit) {
-    if (ChangedFields & bit) writer.Single(quantity, platform::ParseTypedNumber(edit.Text()));
+    if (ChangedFields & bit) service.WriteSetting(quantity, platform::ParseTypedNumber(edit.Text()));
   };
+  // The ratio rows write Kt and Kn whatever the type; a setpoint row only the type's setpoint.
   single(ChangedKt, Quantity::Kt, EditKt);
   single(ChangedKn, Quantity::Kn, EditKn);
-  if (const TypeRows* rows = FindRows(main_.State().DeviceType)) {
-    single(ChangedMin1, rows->Min1, EditMin1);
-    single(ChangedMax1, rows->Max1, EditMax1);
-    if (rows->SecondPair) {
-      single(ChangedMin2, Quantity::Qmin, EditMin2);
-      single(ChangedMax2, Quantity::Qmax, EditMax2);
+  if (const catalog::InstrumentType* type = catalog::FindType(main_.State().DeviceType)) {
+    for (const catalog::Setting& setpoint : type->Setpoints) {
+      const SettingRow& row = RowOf(setpoint.In);
+      single(row.Bit, setpoint.Value, this->*row.Edit);
     }
   }
   // Last: the instrument speaks its new protocol from this message on, and every message
   // before it went out in the protocol it spoke then.
   if ((ChangedFields & ChangedProtocol) && ComboBoxSetProtocol.ItemIndex() >= 0)
-    writer.Protocol(uint8_t(ComboBoxSetProtocol.ItemIndex()));
+    service.WriteProtocol(uint8_t(ComboBoxSetProtocol.ItemIndex()), follower);
 }
 
 void TFormSettings::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }

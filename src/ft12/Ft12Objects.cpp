@@ -1,27 +1,11 @@
 #include "ft12/Ft12Objects.h"
 
+#include "catalog/Instruments.h"
+
 namespace ft12 {
 
-namespace {
-
-constexpr uint16_t ObjectFirstSetpoint = 51;  // Fmin; Fmax .. Qmax follow
-constexpr uint16_t ObjectKt = 71;
-constexpr uint16_t ObjectKn = 72;
-
-}  // namespace
-
 std::optional<serial::Quantity> ObjectQuantity(uint8_t deviceType, uint16_t object) {
-  using Q = serial::Quantity;
-  constexpr Q Measured[] = {Q::F,  Q::Ia, Q::Ib, Q::Ic, Q::Ua, Q::Ub, Q::Uc, Q::Pa,
-                            Q::Pb, Q::Pc, Q::P,  Q::Qa, Q::Qb, Q::Qc, Q::Q,  Q::K};
-  if (object == 2 && deviceType == 'A') return Q::I;
-  if (object == 5 && deviceType == 'B') return Q::U;
-  if (object >= 1 && object <= 16) return Measured[object - 1];
-  if (object >= ObjectFirstSetpoint && object <= ObjectFirstSetpoint + int(Q::Qmax) - int(Q::Fmin))
-    return Q(int(Q::Fmin) + object - ObjectFirstSetpoint);
-  if (object == ObjectKt) return Q::Kt;
-  if (object == ObjectKn) return Q::Kn;
-  return std::nullopt;
+  return catalog::QuantityAtObject(deviceType, object);
 }
 
 std::optional<ObjectMeaning> DescribeObject(uint16_t object) {
@@ -60,10 +44,6 @@ std::optional<ObjectMeaning> DescribeObject(uint16_t object) {
   return std::nullopt;
 }
 
-uint16_t ParameterObject(serial::Quantity quantity) {
-  if (quantity == serial::Quantity::Kt) return ObjectKt;
-  if (quantity == serial::Quantity::Kn) return ObjectKn;
-  return uint16_t(ObjectFirstSetpoint + int(quantity) - int(serial::Quantity::Fmin));
-}
+uint16_t ParameterObject(serial::Quantity quantity) { return catalog::Facts(quantity).Ft12Object; }
 
 }  // namespace ft12

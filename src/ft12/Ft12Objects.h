@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "catalog/Quantities.h"
 #include "link/Panel.h"
 
 namespace ft12 {
@@ -22,9 +23,9 @@ inline constexpr uint16_t ObjectBaudCode = 152;
 inline constexpr uint16_t ObjectProtocol = 153;
 
 // Calibration: the applied value of F, then Ia .. Ic (I on type A), Ua .. Uc (U on type B).
-inline constexpr uint16_t ObjectCalibrationF = 101;
-inline constexpr uint16_t ObjectCalibrationIa = 102;
-inline constexpr uint16_t ObjectCalibrationUa = 105;
+inline constexpr uint16_t ObjectCalibrationF = catalog::Facts(serial::Quantity::F).Ft12Calibration;
+inline constexpr uint16_t ObjectCalibrationIa = catalog::Facts(serial::Quantity::Ia).Ft12Calibration;
+inline constexpr uint16_t ObjectCalibrationUa = catalog::Facts(serial::Quantity::Ua).Ft12Calibration;
 
 // ADC samples of the channels Ia, Ib, Ic, Ua, Ub, Uc, Vref, in that order.
 inline constexpr uint16_t ObjectFirstAdcChannel = 131;

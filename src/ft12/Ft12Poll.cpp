@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
+#include "catalog/Instruments.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 
@@ -23,64 +25,28 @@ enum PollSteps : int32_t {
 
 constexpr int Class2DataFrames = 2;
 constexpr int Class2RequestsAfterInterrogation = 3;
-constexpr int32_t SkippedPowerFactorIndex = 14;  // object 16 in the step 4 lists of K, P and T
 
-constexpr uint16_t MeasuredA[] = {2};
-constexpr uint16_t MeasuredB[] = {5};
-constexpr uint16_t MeasuredC[] = {1};
-constexpr uint16_t MeasuredThreePhase[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-constexpr uint16_t Measureda[] = {2, 3, 4};
-constexpr uint16_t Measuredb[] = {5, 6, 7};
+uint16_t ObjectOf(Quantity quantity) { return catalog::Facts(quantity).Ft12Object; }
 
-constexpr uint16_t ParametersA[] = {2, 53, 54, 71, 121, 201};
-constexpr uint16_t ParametersB[] = {5, 55, 56, 72, 121, 201};
-constexpr uint16_t ParametersC[] = {1, 51, 52, 121, 201};
-constexpr uint16_t ParametersK[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11,  12, 13,
-                                    14, 15, 16, 57, 58, 59, 60, 71, 72, 121, 201};
-constexpr uint16_t ParametersP[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 57, 58, 71, 72, 121, 201};
-constexpr uint16_t ParametersT[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 59, 60, 71, 72, 121, 201};
-constexpr uint16_t Parametersa[] = {2, 3, 4, 53, 54, 71, 121, 201};
-constexpr uint16_t Parametersb[] = {5, 6, 7, 55, 56, 72, 121, 201};
+// Step 3 reads the objects of the type's measured values; step 4 those of its measured values,
+// setpoints and ratios, then the status and the user text.
+std::vector<uint16_t> MeasuredObjects(const serial::MainState& state) {
+  std::vector<uint16_t> objects;
+  if (const catalog::InstrumentType* type = catalog::FindType(state.DeviceType))
+    for (const catalog::Shown& shown : catalog::MeasuredAt(*type, state.DeviceVersion))
+      objects.push_back(ObjectOf(shown.Value));
+  return objects;
+}
 
-// Values of a class 2 data frame in the order they stand in it.
-constexpr Quantity Class2A[] = {Quantity::I};
-constexpr Quantity Class2B[] = {Quantity::U};
-constexpr Quantity Class2C[] = {Quantity::F};
-constexpr Quantity Class2ThreePhase[] = {Quantity::Ia, Quantity::Ib, Quantity::Ic, Quantity::Ua, Quantity::Ub,
-                                         Quantity::Uc, Quantity::Pa, Quantity::Pb, Quantity::Pc, Quantity::P,
-                                         Quantity::Qa, Quantity::Qb, Quantity::Qc, Quantity::Q,  Quantity::K};
-constexpr Quantity Class2a[] = {Quantity::Ia, Quantity::Ib, Quantity::Ic};
-constexpr Quantity Class2b[] = {Quantity::Ua, Quantity::Ub, Quantity::Uc};
-
-struct TypeLists {
-  std::span<const uint16_t> Measured;
-  std::span<const uint16_t> Parameters;
-  std::span<const Quantity> Class2;
-};
-
-// A type outside the table never reaches the poll; should one, it is polled as a wattmeter
-// and its class 2 data shows nothing.
-TypeLists ListsFor(uint8_t type) {
-  switch (type) {
-    case 'A':
-      return {MeasuredA, ParametersA, Class2A};
-    case 'B':
-      return {MeasuredB, ParametersB, Class2B};
-    case 'C':
-      return {MeasuredC, ParametersC, Class2C};
-    case 'K':
-      return {MeasuredThreePhase, ParametersK, Class2ThreePhase};
-    case 'P':
-      return {MeasuredThreePhase, ParametersP, Class2ThreePhase};
-    case 'T':
-      return {MeasuredThreePhase, ParametersT, Class2ThreePhase};
-    case 'a':
-      return {Measureda, Parametersa, Class2a};
-    case 'b':
-      return {Measuredb, Parametersb, Class2b};
-    default:
-      return {MeasuredThreePhase, ParametersP, {}};
+std::vector<uint16_t> ParameterObjects(const serial::MainState& state) {
+  std::vector<uint16_t> objects = MeasuredObjects(state);
+  if (const catalog::InstrumentType* type = catalog::FindType(state.DeviceType)) {
+    for (const catalog::Setting& setpoint : type->Setpoints) objects.push_back(ObjectOf(setpoint.Value));
+    for (const catalog::Setting& ratio : type->Ratios) objects.push_back(ObjectOf(ratio.Value));
   }
+  objects.push_back(ObjectStatus);
+  objects.push_back(ObjectUserText);
+  return objects;
 }
 
 std::span<const uint8_t> SendFixed(serial::Exchange& exchange, uint8_t control, uint8_t address) {
@@ -97,33 +63,40 @@ void EnterStep(serial::MainState& state, int32_t step) {
   state.PollIndex = 0;
 }
 
+// The class 2 data carry the measured values in the catalogue's order; an instrument of
+// version 0 has no power factor, the last value of the frame.
 void ShowClass2Values(const serial::MainState& state, const std::optional<Asdu>& data, serial::Panel& panel) {
-  if (!data) return;
-  std::span<const Quantity> values = ListsFor(state.DeviceType).Class2;
-  // An instrument of version 0 has no power factor, the last value of the frame.
-  if (state.DeviceVersion == 0 && !values.empty() && values.back() == Quantity::K)
-    values = values.first(values.size() - 1);
+  const catalog::InstrumentType* type = catalog::FindType(state.DeviceType);
+  if (!data || !type) return;
+  const std::span<const catalog::Shown> values = catalog::MeasuredAt(*type, state.DeviceVersion);
   for (size_t k = 0; k < values.size(); ++k) {
     const auto value = Class2Value(*data, k);
     if (!value) return;
-    panel.ShowQuantity(values[k], *value);
+    panel.ShowQuantity(values[k].Value, *value);
   }
 }
 
-// Whether step 3 ends with this object.
-bool EndsMeasuredValues(const serial::MainState& state, uint16_t object) {
-  switch (object) {
-    case 1:
-    case 16:
-      return true;
-    case 2:
-      return state.DeviceType == 'A';
-    case 5:
-      return state.DeviceType == 'B';
-    case 15:
-      return state.DeviceVersion == 0;
-    default:
+// Whether step 3 ends with this call: with the last object of the list when it holds a
+// single-phase value, the frequency or a total. The three-phase ammeter and voltmeter end
+// theirs with a phase value: a fourth call ends the step.
+bool EndsMeasuredValues(bool last, std::optional<Quantity> quantity) {
+  if (!last || !quantity) return false;
+  switch (*quantity) {
+    case Quantity::Ia:
+    case Quantity::Ib:
+    case Quantity::Ic:
+    case Quantity::Ua:
+    case Quantity::Ub:
+    case Quantity::Uc:
+    case Quantity::Pa:
+    case Quantity::Pb:
+    case Quantity::Pc:
+    case Quantity::Qa:
+    case Quantity::Qb:
+    case Quantity::Qc:
       return false;
+    default:
+      return true;
   }
 }
 
@@ -180,30 +153,33 @@ void PollInterrogation(serial::Exchange& exchange) {
 
 void PollMeasuredValue(serial::Exchange& exchange, serial::Panel& panel) {
   serial::MainState& state = exchange.State();
-  const std::span<const uint16_t> list = ListsFor(state.DeviceType).Measured;
+  const std::vector<uint16_t> list = MeasuredObjects(state);
+  if (list.empty()) {
+    EnterStep(state, StepParameter);
+    return;
+  }
   const int32_t index = state.PollIndex++;
   // Past the end of the list (the fourth call for the three-phase ammeter and voltmeter)
   // the step ends and reads its last object once more.
   const bool pastEnd = index < 0 || index >= int32_t(list.size());
   const uint16_t object = pastEnd ? list.back() : list[size_t(index)];
-  if (pastEnd || EndsMeasuredValues(state, object)) EnterStep(state, StepParameter);
+  const auto quantity = ObjectQuantity(state.DeviceType, object);
+  if (pastEnd || EndsMeasuredValues(index + 1 == int32_t(list.size()), quantity)) EnterStep(state, StepParameter);
 
   const uint8_t address = exchange.Address();
   state.TxLength = ObjectRead(state.TxBuffer, address, object);
   const auto value = MeasuredValueReply(Ft12RoundTrip(exchange), address, object);
-  const auto quantity = ObjectQuantity(state.DeviceType, object);
   if (value && quantity) panel.ShowQuantity(*quantity, *value);
 }
 
 void PollParameter(serial::Exchange& exchange, serial::Panel& panel) {
   serial::MainState& state = exchange.State();
-  const std::span<const uint16_t> list = ListsFor(state.DeviceType).Parameters;
+  const std::vector<uint16_t> list = ParameterObjects(state);
   if (state.PollIndex < 0 || state.PollIndex >= int32_t(list.size())) {
     EnterStep(state, StepClock);
     return;
   }
   const uint16_t object = list[size_t(state.PollIndex++)];
-  if (state.DeviceVersion == 0 && state.PollIndex == SkippedPowerFactorIndex) ++state.PollIndex;
   if (object == ObjectUserText) EnterStep(state, StepClock);
 
   const uint8_t address = exchange.Address();
@@ -220,6 +196,11 @@ void PollClock(serial::Exchange& exchange, serial::Panel& panel) {
   if (const auto time = ClockReply(SendFixed(exchange, Class1Request, address), address)) panel.ShowDeviceClock(*time);
   EnterStep(state, StepLinkStart);
   ++state.PollPasses;
+}
+
+void Ft12PollFromLinkStart(serial::Exchange& exchange, serial::Panel& panel) {
+  EnterStep(exchange.State(), StepLinkStart);
+  Ft12PollCycle(exchange, panel);
 }
 
 void Ft12PollCycle(serial::Exchange& exchange, serial::Panel& panel) {

@@ -1,15 +1,12 @@
 #include "modbus/ModbusIdentify.h"
 
-#include <string_view>
-
+#include "catalog/Instruments.h"
 #include "modbus/ModbusLink.h"
 #include "modbus/ModbusMessages.h"
 
 namespace modbus {
 
 namespace {
-
-constexpr std::string_view KnownTypes = "ABCKPTab";
 
 RegisterRead IdentifyRead(uint8_t address) { return {address, RegisterIdentification, 1}; }
 
@@ -27,7 +24,7 @@ bool ModbusIdentifyRequest(serial::Exchange& exchange, uint8_t address) {
   if (!id) return false;
   state.DeviceType = id->Type;
   state.DeviceVersion = id->Version;
-  return KnownTypes.find(char(id->Type)) != std::string_view::npos;
+  return catalog::FindType(id->Type) != nullptr;
 }
 
 }  // namespace modbus

@@ -1,9 +1,9 @@
 #include "modbus/ModbusRegisters.h"
 
-#include <algorithm>
-#include <array>
 #include <bit>
 #include <stdexcept>
+
+#include "catalog/Instruments.h"
 
 namespace modbus {
 
@@ -12,8 +12,6 @@ namespace {
 using serial::Quantity;
 
 constexpr uint16_t SnapshotRegisterShift = 50;
-constexpr std::array<int, 8> BaudRates{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-constexpr uint8_t FirstBaudCode = 4;
 
 uint8_t High(uint16_t v) { return uint8_t(v >> 8); }
 uint8_t Low(uint16_t v) { return uint8_t(v & 0xFF); }
@@ -36,78 +34,14 @@ const char* ObjectName(uint16_t object) {
 }
 
 uint16_t QuantityRegister(Quantity quantity) {
-  switch (quantity) {
-    case Quantity::F:
-      return 12;
-    case Quantity::I:
-    case Quantity::Ia:
-      return 14;
-    case Quantity::Ib:
-      return 16;
-    case Quantity::Ic:
-      return 18;
-    case Quantity::U:
-    case Quantity::Ua:
-      return 20;
-    case Quantity::Ub:
-      return 22;
-    case Quantity::Uc:
-      return 24;
-    case Quantity::Pa:
-      return 26;
-    case Quantity::Pb:
-      return 28;
-    case Quantity::Pc:
-      return 30;
-    case Quantity::P:
-      return 32;
-    case Quantity::Qa:
-      return 34;
-    case Quantity::Qb:
-      return 36;
-    case Quantity::Qc:
-      return 38;
-    case Quantity::Q:
-      return 40;
-    case Quantity::K:
-      return 42;
-    case Quantity::Kt:
-      return RegisterKt;
-    case Quantity::Kn:
-      return RegisterKn;
-    case Quantity::Fmin:
-      return 110;
-    case Quantity::Fmax:
-      return 112;
-    case Quantity::Imin:
-      return 114;
-    case Quantity::Imax:
-      return 116;
-    case Quantity::Umin:
-      return 118;
-    case Quantity::Umax:
-      return 120;
-    case Quantity::Pmin:
-      return 122;
-    case Quantity::Pmax:
-      return 124;
-    case Quantity::Qmin:
-      return 126;
-    case Quantity::Qmax:
-      return 128;
-  }
-  throw std::invalid_argument("unknown quantity");
+  if (size_t(quantity) >= catalog::Quantities.size()) throw std::invalid_argument("unknown quantity");
+  return catalog::Facts(quantity).ModbusRegister;
 }
 
 uint16_t SnapshotRegister(Quantity quantity) { return uint16_t(QuantityRegister(quantity) + SnapshotRegisterShift); }
 
 std::optional<Quantity> RegisterQuantity(uint8_t deviceType, uint16_t reg) {
-  if (deviceType == 'A' && reg == QuantityRegister(Quantity::I)) return Quantity::I;
-  if (deviceType == 'B' && reg == QuantityRegister(Quantity::U)) return Quantity::U;
-  // From F on, past I and U, which share the registers of Ia and Ua.
-  for (int q = int(Quantity::F); q <= int(Quantity::Kn); ++q)
-    if (QuantityRegister(Quantity(q)) == reg) return Quantity(q);
-  return std::nullopt;
+  return catalog::QuantityAtRegister(deviceType, reg);
 }
 
 std::optional<Quantity> SnapshotQuantity(uint8_t deviceType, uint16_t reg) {
@@ -137,17 +71,6 @@ uint16_t DecodeSnapshotNumber(const uint8_t* frame, int offset) {
 void EncodeSnapshotNumber(uint8_t* frame, int offset, uint16_t number) {
   frame[offset] = Low(number);
   frame[offset + 1] = High(number);
-}
-
-std::optional<uint8_t> BaudCode(int baud) {
-  for (size_t k = 0; k < BaudRates.size(); ++k)
-    if (BaudRates[k] == baud) return uint8_t(k + FirstBaudCode);
-  return std::nullopt;
-}
-
-std::optional<int> BaudOfCode(uint8_t code) {
-  if (code < FirstBaudCode || code >= FirstBaudCode + BaudRates.size()) return std::nullopt;
-  return BaudRates[code - FirstBaudCode];
 }
 
 }  // namespace modbus

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "catalog/Quantities.h"
 #include "link/Panel.h"
 
 namespace modbus {
@@ -23,12 +24,17 @@ inline constexpr uint16_t RegisterIdentification = 10;
 inline constexpr uint16_t RegisterStatus = 11;
 inline constexpr uint16_t RegisterSnapshotNumber = 61;  // then the stored values
 inline constexpr uint16_t SnapshotRegisterCount = 33;
-inline constexpr uint16_t RegisterKt = 100;
-inline constexpr uint16_t RegisterKn = 102;
+inline constexpr uint16_t RegisterKt = catalog::Facts(serial::Quantity::Kt).ModbusRegister;
+inline constexpr uint16_t RegisterKn = catalog::Facts(serial::Quantity::Kn).ModbusRegister;
+// The blocks the ratios and the setpoints are read in, whatever the type.
+inline constexpr uint16_t RatiosStart = RegisterKt;
+inline constexpr uint16_t RatiosCount = 4;
+inline constexpr uint16_t SetpointsStart = 110;
+inline constexpr uint16_t SetpointsCount = 20;
 
 // Objects.
 inline constexpr uint16_t ObjectAddress = 1;
-inline constexpr uint16_t ObjectBaudCode = 2;
+inline constexpr uint16_t ObjectBaudCode = 2;  // one byte, a code of catalog/BaudRates.h
 inline constexpr uint16_t ObjectProtocol = 3;
 inline constexpr uint16_t ObjectUserText = 201;
 inline constexpr int UserTextLength = 32;
@@ -67,10 +73,5 @@ Identification DecodeIdentification(const uint8_t* frame, int offset);
 // Snapshot number: unsigned 16 bits, low byte first.
 uint16_t DecodeSnapshotNumber(const uint8_t* frame, int offset);
 void EncodeSnapshotNumber(uint8_t* frame, int offset, uint16_t number);
-
-// Object 2: the baud code of a baud rate of the list 1200 .. 115200; none for another rate.
-std::optional<uint8_t> BaudCode(int baud);
-// The baud rate of a baud code; none for a code outside the list.
-std::optional<int> BaudOfCode(uint8_t code);
 
 }  // namespace modbus

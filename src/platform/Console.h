@@ -29,6 +29,11 @@ class ConsoleText {
   std::vector<Routed> routed_;
 };
 
+// For a program with a window, which Windows starts without a console: unless its standard
+// output is redirected, it goes to the console of the program that started it (a command
+// prompt), when there is one. Nothing to do on Linux.
+void UseParentConsole();
+
 // The program's arguments after its own name, as UTF-8 text.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 

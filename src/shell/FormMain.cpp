@@ -1,7 +1,7 @@
 #include "shell/FormMain.h"
 
-#include "ft12/Ft12Poll.h"
-#include "modbus/ModbusPoll.h"
+#include "catalog/BaudRates.h"
+#include "catalog/Instruments.h"
 #include "shell/IdentifyDevice.h"
 #include "shell/ModelTable.h"
 
@@ -20,6 +20,8 @@ TFormMain::TFormMain(ui::Application& app, MainServices services)
       trace_(app.Clock()),
       window_({ComboBoxNumCom, ComboBoxBaudRate, ComboBoxProtocol, SpinEditAdr, ProgressBar1, SpeedButtonStop}),
       exchange_(services_.State, window_, Timer1, services_.Opener, trace_, app),
+      protocols_(exchange_),
+      follower_(ComboBoxProtocol, SpinEditAdr, ComboBoxBaudRate, exchange_),
       panel_(PanelBoxes{EditUa,   EditUb,   EditUc,   EditIa,     EditIb,       EditIc,   EditPa,  EditPb, EditPc,
                         EditP,    EditQa,   EditQb,   EditQc,     EditQ,        EditK,    EditKn,  EditKt, EditMin1,
                         EditMax1, EditMin2, EditMax2, EditStatus, EditUserText, EditDate, EditTime},
@@ -43,7 +45,7 @@ void TFormMain::SetUpControls() {
   ComboBoxNumCom.Style = ui::ComboStyle::DropDownList;
   hinted(ComboBoxNumCom, "Номер СОМ-порта");
   ComboBoxBaudRate.Style = ui::ComboStyle::DropDownList;
-  ComboBoxBaudRate.SetItems({"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+  ComboBoxBaudRate.SetItems(catalog::BaudItems());
   ComboBoxBaudRate.SetItemIndex(4);
   hinted(ComboBoxBaudRate, "Скорость обмена");
   SpinEditAdr.MinValue = 0;
@@ -114,7 +116,7 @@ std::vector<ui::Edit*> TFormMain::ValueBoxes() {
 void TFormMain::FormCreate() {
   State().PortOpen = false;
   State().DeviceFound = false;
-  trace_.Create();
+  trace_.Create(services_.TracePath);
   const platform::PortChoice ports = services_.ListPorts();
   ComboBoxNumCom.SetItems(ports.Items);
   ComboBoxNumCom.SetItemIndex(ports.Selected);
@@ -142,20 +144,15 @@ void TFormMain::IdentifyAndPoll() {
     return;
   }
   ApplyModelTable(panel_.Boxes(), Label1, State().DeviceType, State().DeviceVersion);
-  const bool ft12 = exchange_.ProtocolIsFt12();
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(ft12);
+  const bool clock = Service().PollReadsClock();
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(clock);
   RunPoll();
 }
 
 void TFormMain::RunPoll() {
   State().ExchangeRunning = true;
-  State().PollStep = 0;
-  State().PollIndex = 0;
   State().PollPasses = 0;
-  if (exchange_.ProtocolIsFt12())
-    ft12::Ft12PollCycle(exchange_, panel_);
-  else
-    modbus::ModbusPollCycle(exchange_, panel_);
+  Service().Poll(panel_);
 }
 
 void TFormMain::SpeedButtonStopClick() { State().ExchangeRunning = false; }
@@ -185,7 +182,7 @@ void TFormMain::ButtonCutsClick() {
 
 void TFormMain::ButtonCalibrClick() {
   StopRule();
-  if (SpinEditAdr.Value() == 0 && exchange_.ProtocolIsFt12()) {
+  if (SpinEditAdr.Value() == 0 && Service().Calibrates()) {
     if (services_.Dialogs) services_.Dialogs->OpenCalibr();
     return;
   }
@@ -196,13 +193,12 @@ void TFormMain::ButtonCalibrClick() {
 
 void TFormMain::FormKeyDown(uint16_t& key, int shift) {
   if (key != 'F' || shift != ui::ShiftAlt) return;
-  if (!exchange_.ProtocolIsFt12()) {
+  if (!Service().SamplesAdc()) {
     App().MessageBox("Доступно только в протоколе FT1.2", "");
     return;
   }
-  const std::string adcTypes = "ABKPT";
-  const uint8_t type = State().DeviceType;
-  if (type == 0 || adcTypes.find(char(type)) == std::string::npos) return;
+  const catalog::InstrumentType* type = catalog::FindType(State().DeviceType);
+  if (!type || !type->Adc) return;
   StopRule();
   if (services_.Dialogs) services_.Dialogs->OpenReadADC();
 }

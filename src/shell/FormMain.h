@@ -14,6 +14,8 @@
 #include "platform/SerialPort.h"
 #include "shell/MainWindowLink.h"
 #include "shell/MeasurementPanel.h"
+#include "shell/ProtocolServices.h"
+#include "shell/SelectorFollower.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -38,6 +40,7 @@ struct MainServices {
   platform::PortOpener& Opener;
   std::function<platform::PortChoice()> ListPorts;
   MainDialogs* Dialogs = nullptr;
+  std::string TracePath = serial::TraceFile::FileName;  // the window's own in its working folder
 };
 
 class TFormMain : public ui::Form {
@@ -111,6 +114,10 @@ class TFormMain : public ui::Form {
   void SetDialogs(MainDialogs* dialogs) { services_.Dialogs = dialogs; }
   serial::MainState& State() { return services_.State; }
   serial::Exchange& Link() { return exchange_; }
+  // The instrument's services in the protocol the selector names.
+  serial::InstrumentService& Service() { return protocols_.Selected(); }
+  // The selectors as a settings write makes them follow the instrument.
+  serial::ConnectionFollower& Follower() { return follower_; }
   serial::MainWindow& Window() { return window_; }
   MeasurementPanel& Panel() { return panel_; }
   serial::TraceFile& Trace() { return trace_; }
@@ -145,6 +152,8 @@ class TFormMain : public ui::Form {
   serial::TraceFile trace_;
   MainWindowLink window_;
   serial::Exchange exchange_;
+  ProtocolServices protocols_;
+  SelectorFollower follower_;
   MeasurementPanel panel_;
 };
 

@@ -1,6 +1,6 @@
-// The measurement panel of the main window: the value boxes, which box shows which
-// quantity for each device type, and the texts of quantities, the status register, the
-// user text and the instrument's clock.
+// The measurement panel of the main window: the value boxes, each quantity in the box the
+// catalogue gives it for the device type, and the texts of quantities, the status register,
+// the user text and the instrument's clock.
 #pragma once
 
 #include <array>
@@ -8,41 +8,17 @@
 #include <optional>
 #include <string>
 
+#include "catalog/Instruments.h"
 #include "link/MainState.h"
 #include "link/Panel.h"
 #include "ui/Controls.h"
 
 namespace shell {
 
-// The value boxes of the panel, by role.
-enum class Box {
-  Ua,
-  Ub,
-  Uc,
-  Ia,
-  Ib,
-  Ic,
-  Pa,
-  Pb,
-  Pc,
-  P,
-  Qa,
-  Qb,
-  Qc,
-  Q,
-  K,
-  Kn,
-  Kt,
-  Min1,
-  Max1,
-  Min2,
-  Max2,
-  Status,
-  UserText,
-  Date,
-  Time,
-};
-inline constexpr int BoxCount = int(Box::Time) + 1;
+using catalog::Box;
+using catalog::BoxCount;
+// The box that shows the quantity for a device type; none when the type does not use it.
+using catalog::QuantityBox;
 
 // The main window hands its boxes over by reference.
 struct PanelBoxes {
@@ -79,8 +55,6 @@ struct PanelBoxes {
 std::string QuantityText(serial::Quantity quantity, float value, char decimalSeparator);
 // The user text's OEM bytes up to the first zero byte (all 32 when there is none), in UTF-8.
 std::string UserTextUtf8(const std::array<uint8_t, 32>& oemBytes);
-// The box that shows the quantity for a device type; none when the type does not use it.
-std::optional<Box> QuantityBox(uint8_t deviceType, serial::Quantity quantity);
 
 class MeasurementPanel final : public serial::Panel {
  public:

@@ -33,7 +33,8 @@ done <<'CASES'
 an upward include|src/link/Exchange.cpp|#include "shell/FormMain.h"|includes "shell/FormMain.h" of shell: link may include only link, platform, ui
 an upward include by a relative path|src/ft12/Ft12Poll.cpp|#include "../dialogs/UnitCuts.h"|includes "../dialogs/UnitCuts.h" of dialogs: ft12 may include only
 an include between two folders of one level|src/modbus/ModbusLink.cpp|#include "ft12/Ft12Frame.h"|of ft12: modbus may include only
-a protocol folder including the forms layer|src/ft12/Ft12Poll.cpp|#include "ui/Timer.h"|of ui: ft12 may include only ft12, link, platform
+a protocol folder including the forms layer|src/ft12/Ft12Poll.cpp|#include "ui/Timer.h"|of ui: ft12 may include only catalog, ft12, link, platform
+the catalogue including a protocol folder|src/catalog/Instruments.cpp|#include "ft12/Ft12Objects.h"|of ft12: catalog may include only catalog, link, platform
 the platform layer including a form|src/platform/Clock.cpp|#include "ui/Form.h"|of ui: platform may include only platform
 the forms layer including an instrument|src/ui/Form.cpp|#include "link/Panel.h"|of link: ui may include only
 a backend of the forms layer used from below the program|src/shell/FormMain.cpp|#include "ui/headless/HeadlessBackend.h"|of ui/headless: shell may include only

@@ -1,6 +1,7 @@
 // mv90ctl against the mv90sim process over real pseudo-terminals, on the real clock.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ TEST(CtlEndToEnd, NoDeviceEndsWithTheNotFoundBox) {
   EXPECT_EQ(r.ExitCode, 1) << r.Out << r.Err;
   EXPECT_NE(r.Err.find("Ошибка!"), std::string::npos) << r.Err;
   EXPECT_NE(r.Err.find("Прибор не найден."), std::string::npos) << r.Err;
-  EXPECT_TRUE(HasLine(r.Out, "Label1\tПрибор не найден")) << r.Out;
+  EXPECT_NE(r.Err.find("mv90ctl: poll: no instrument answers at address 3 ("), std::string::npos) << r.Err;
+  EXPECT_EQ(r.Out, "") << "no empty boxes";
 }
 
 TEST(CtlEndToEnd, SetMovesTheInstrumentAndPollReachesItThere) {
@@ -72,18 +74,47 @@ TEST(CtlEndToEnd, SetMovesTheInstrumentAndPollReachesItThere) {
   EXPECT_TRUE(HasLine(poll.Out, "Label1\tАмперметр MV91, версия 2")) << poll.Out;
 }
 
-TEST(CtlEndToEnd, BadUsageExitsWithTwo) {
+// Every argument is checked before the trace is made, so the trace of the run before stays.
+TEST(CtlEndToEnd, BadUsageExitsWithTwoAndLeavesTheTraceAsItWas) {
   TempDir dir;
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--baud", "1234", "poll"},
-                                             {"frobnicate"},
-                                             {"poll", "--passes", "x"},
-                                             {"snapshot", "write", "70000"},
-                                             {"snapshot", "write"},
-                                             {"snapshot", "read", "--report", "site.json"}}) {
+  const std::string before = "1:2:345--> 10 5B 01 5C 16 \r\n";
+  std::ofstream(dir.Path() + "/io_debug.txt", std::ios::binary) << before;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--baud", "1234", "poll"},
+           {"frobnicate"},
+           {"poll", "--passes", "x"},
+           {"poll", "--interval", "5"},
+           {"snapshot", "write", "70000"},
+           {"snapshot", "write"},
+           {"snapshot", "read", "--report", "site.json"},
+           {"set", "--kt", "1.5x"},
+           {"set", "--kt", "1,5.2"},
+           {"set", "--new-baud", "14400"},
+           {"set"},
+           {"calibrate", "--quantity", "U"},
+           {"text", std::string(33, 'x')},
+           {"adc", "--channel", "Ua", "--count", "50001", "--file", "s.txt"},
+           {"discover", "--addresses", "0-300"},
+           {"search", "--extra"},
+       }) {
+    SCOPED_TRACE(testing::PrintToString(args));
     const RunResult r = Ctl(dir, args, "");
-    EXPECT_EQ(r.ExitCode, 2) << args[0];
+    EXPECT_EQ(r.ExitCode, 2);
     EXPECT_NE(r.Err.find("mv90ctl: "), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("[mv90cfg]"), std::string::npos) << "no box: nothing ran\n" << r.Err;
+    EXPECT_EQ(dir.Read("io_debug.txt"), before);
+  }
+}
+
+// Scripts and configuration files write numbers with a decimal point; the dialog takes the comma.
+TEST(CtlEndToEnd, NumbersTakeADecimalPointOrTheComma) {
+  SimProcess sim({"--device", "K:1:1"});
+  TempDir dir;
+  for (const char* kt : {"2.5", "2,5", "25e-1"}) {
+    SCOPED_TRACE(kt);
+    const RunResult r = Ctl(dir, {"--address", "1", "set", "--kt", kt, "--verify"}, sim.Ports()[0]);
+    EXPECT_EQ(r.ExitCode, 0) << r.Out << r.Err;
+    EXPECT_NE(r.Out.find("\t2.5\t2.5\tyes\n"), std::string::npos) << r.Out;
   }
 }
 

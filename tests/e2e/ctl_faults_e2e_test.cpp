@@ -109,8 +109,9 @@ TEST(CtlFaults, ATraceFileThatCannotBeMadeIsReportedAndNothingIsSent) {
   }
 }
 
+// The second is told the way out, and takes it with a trace of its own on a line of its own.
 TEST(CtlFaults, TwoProgramsInOneDirectoryDoNotShareTheTrace) {
-  SimProcess sim({"--device", "K:1:1", "--device", "A:1:2"}, 1);
+  SimProcess sim({"--device", "K:1:1", "--device", "A:1:2", "--port", "--device", "A:1:2"}, 2);
   TempDir dir;
   Background first(CtlArgv({"--port", sim.Ports()[0], "--address", "1", "poll", "--passes", "1000"}), dir.Path(),
                    CtlEnvironment(""));
@@ -118,9 +119,18 @@ TEST(CtlFaults, TwoProgramsInOneDirectoryDoNotShareTheTrace) {
   const RunResult second = Ctl(dir, {"--port", sim.Ports()[0], "--address", "2", "poll"}, "");
   EXPECT_EQ(second.ExitCode, 2);
   EXPECT_TRUE(Contains(second.Err, "I/O error: cannot create \"io_debug.txt\": held by another program")) << second.Err;
+  EXPECT_TRUE(Contains(second.Err, "--trace FILE, or run it in another folder")) << second.Err;
+  const RunResult own = Ctl(dir, {"--trace", "second.txt", "--port", sim.Ports()[1], "--address", "2", "poll"}, "");
+  EXPECT_EQ(own.ExitCode, 0) << own.Err;
   first.Signal(SIGTERM);
   EXPECT_EQ(first.Wait().ExitCode, 128 + SIGTERM);
-  for (const std::string& line : e2e::TraceLines(dir.Read("io_debug.txt"))) EXPECT_NE(e2e::AfterTime(line), "") << line;
+  for (const std::string name : {"io_debug.txt", "second.txt"}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::string> lines = e2e::TraceLines(dir.Read(name));
+    EXPECT_FALSE(lines.empty());
+    for (const std::string& line : lines) EXPECT_NE(e2e::AfterTime(line), "") << line;
+  }
+  EXPECT_TRUE(Contains(dir.Read("second.txt"), "--> 10 40 02 42 16")) << "the second's own frames";
 }
 
 TEST(CtlFaults, ControlCharactersOfTheUserTextArePrintedEscaped) {

@@ -126,6 +126,49 @@ TEST(CtlLogEndToEnd, AWriteErrorExitsWithTwoAndSaysWhy) {
       << r.Err;
 }
 
+// Standard output holds the rows alone: "-", or a path to the pipe standard output is.
+TEST(CtlLogEndToEnd, ALogOnStandardOutputHoldsItAlone) {
+  SimProcess sim(kLine);
+  TempDir dir;
+  for (const char* csv : {"-", "/dev/stdout"}) {
+    SCOPED_TRACE(csv);
+    const RunResult r =
+        Ctl(dir, {"--port", sim.Ports()[0], "--address", "1", "poll", "--passes", "2", "--csv", csv}, "");
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    Save(dir, "out.csv", r.Out);
+    const RunResult read = ReadLog(dir, "out.csv", "Time,Ua_V,Status,UserText,DeviceClock");
+    EXPECT_EQ(read.ExitCode, 0) << read.Err << r.Out;
+    EXPECT_EQ(read.Out, "2\n") << r.Out;
+    EXPECT_EQ(r.Err, "");
+  }
+  EXPECT_FALSE(std::ifstream(dir.Path() + "/-")) << "no file named -";
+}
+
+// A poll that cannot log or finds no instrument says why, with no boxes it never filled.
+TEST(CtlLogEndToEnd, ARefusedLogOrNoInstrumentPrintsTheReasonOnly) {
+  SimProcess sim(kLine);
+  TempDir dir;
+  Save(dir, "other.csv", "Time,U_V\r\n");
+  const struct {
+    std::vector<std::string> Args;
+    int Exit;
+    const char* Says;
+  } cases[] = {
+      {{"--address", "1", "poll", "--csv", "other.csv"}, 2, "other.csv has other columns"},
+      {{"--address", "9", "poll", "--csv", "log.csv"}, 1, "mv90ctl: poll: no instrument answers at address 9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Says);
+    std::vector<std::string> args{"--port", sim.Ports()[0]};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const RunResult r = Ctl(dir, args, "");
+    EXPECT_EQ(r.ExitCode, c.Exit) << r.Err;
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+  }
+  EXPECT_EQ(dir.Read("other.csv"), "Time,U_V\r\n");
+}
+
 TEST(CtlLogEndToEnd, JsonOfPollSearchAndSnapshotReadParsesInPython) {
   SimProcess sim(kLine);
   TempDir dir;

@@ -102,6 +102,22 @@ TEST(CtlPorts, ListsThePortListWithoutOpeningAPortOrTheTrace) {
   EXPECT_TRUE(Contains(wrong.Err, "ports: unknown option --csv")) << wrong.Err;
 }
 
+// Without --port a command takes the port the window selects; with none selected it says so.
+TEST(CtlPorts, NoPortGivenAndNoneSelectedSaysToPassPort) {
+  TempDir dir;
+  const RunResult ports = Ctl(dir, {"ports"}, "");
+  ASSERT_EQ(ports.ExitCode, 0) << ports.Err;
+  for (const auto& row : Rows(ports.Out))
+    if (row.size() > 1 && row[1] == "yes") GTEST_SKIP() << "this machine has a port the window selects: " << row[0];
+  const RunResult r = Ctl(dir, {"poll"}, "");
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_TRUE(Contains(r.Err, "mv90ctl: no port is known")) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "Pass --port PORT; 'mv90ctl ports' lists the ports. Nothing was sent.")) << r.Err;
+  EXPECT_FALSE(Contains(r.Err, "List index")) << r.Err;
+  EXPECT_EQ(r.Out, "");
+  EXPECT_FALSE(std::ifstream(dir.Path() + "/io_debug.txt")) << "no trace made";
+}
+
 // The port list shows it denied, and its error box is followed by the fix.
 TEST(CtlPorts, PortThisUserMayNotOpenIsDeniedWithTheFix) {
   if (e2e::Run(AsOrdinaryUser(CtlArgv({"--help"})), "/", {}).ExitCode != 0)

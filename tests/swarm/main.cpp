@@ -1,8 +1,12 @@
 // mv90_swarm: the whole program against a hostile simulated line, from one seed.
 //   mv90_swarm --seed N [--runs K] [--exchanges E] [--per-protocol P]
-// Runs K runs of about E exchanges each, and more until each protocol has had P exchanges;
-// run k+1 takes the seed that follows run k's, so a failing run replays alone from its own
-// seed with the one command printed. The figures of all runs are printed at the end.
+// Runs K runs, and more until each protocol has had P exchanges. A run ends at the operator's
+// Exit, which it makes for once E exchanges have begun; an ADC series under way then (up to
+// 50,000 samples, which the operator cannot stop) runs to its end first, so most runs make
+// about E exchanges and one in a series up to E + 50,000 (10 runs of 3000 from seed 42 made
+// 272,829). Run k+1 takes the seed that follows run k's, so a failing run replays alone from
+// its own seed with the one command printed. The figures of all runs are printed at the end.
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -49,23 +53,49 @@ void WatchForCrashes() {
 #endif
 }
 
+const char* const kUsage =
+    "usage: mv90_swarm [--seed N] [--runs K] [--exchanges E] [--per-protocol P]\n"
+    "Runs the whole program against a simulated line of instruments, faults and an operator\n"
+    "drawn from the seed N (default 1): K runs (default 1), and more until each protocol has had\n"
+    "P exchanges (default 0). A run ends at the operator's Exit, which it makes for once E\n"
+    "exchanges (default 3000) have begun; an ADC series under way then runs to its end first\n"
+    "(up to 50000 samples). A broken invariant ends the swarm with exit 1 and the command that\n"
+    "replays its run; the figures of all runs are printed at the end.\n";
+
+[[noreturn]] void Refuse(const std::string& why) {
+  std::fprintf(stderr, "mv90_swarm: %s\nTry 'mv90_swarm --help'.\n", why.c_str());
+  std::exit(2);
+}
+
+// A whole number of the option from min up; the seed also in hex (0x2a).
+uint64_t Number(const std::string& option, const std::string& value, uint64_t min) {
+  char* end = nullptr;
+  errno = 0;
+  const uint64_t n = std::strtoull(value.c_str(), &end, option == "--seed" ? 0 : 10);
+  if (value.empty() || value[0] == '-' || *end != '\0' || errno == ERANGE || n < min)
+    Refuse(option + " needs a whole number from " + std::to_string(min) + ", not '" + value + "'");
+  return n;
+}
+
 Options Parse(int argc, char** argv) {
   Options o;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const char* value = argv[i + 1];
-    if (arg == "--seed")
-      o.Seed = std::strtoull(value, nullptr, 0);
-    else if (arg == "--runs")
-      o.Runs = std::atol(value);
-    else if (arg == "--exchanges")
-      o.Exchanges = std::atol(value);
-    else if (arg == "--per-protocol")
-      o.PerProtocol = std::atol(value);
-    else {
-      std::fprintf(stderr, "usage: %s --seed N [--runs K] [--exchanges E] [--per-protocol P]\n", argv[0]);
-      std::exit(2);
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
     }
+    long* const count = arg == "--runs"           ? &o.Runs
+                        : arg == "--exchanges"    ? &o.Exchanges
+                        : arg == "--per-protocol" ? &o.PerProtocol
+                                                  : nullptr;
+    if (!count && arg != "--seed") Refuse("unknown option " + arg);
+    if (i + 1 >= argc) Refuse(arg + " needs a value");
+    const std::string value = argv[++i];
+    if (count)
+      *count = long(Number(arg, value, arg == "--exchanges" ? 1 : 0));
+    else
+      o.Seed = Number(arg, value, 0);
   }
   return o;
 }

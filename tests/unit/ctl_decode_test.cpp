@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ctl/TraceDecoder.h"
+#include "app/ctl/decode/TraceDecoder.h"
 #include "link/TraceLine.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/ctl/Commands.h"
-#include "app/ctl/DiscoverPlan.h"
+#include "app/ctl/discover/DiscoverPlan.h"
 
 namespace {
 

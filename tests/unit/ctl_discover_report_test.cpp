@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/ctl/DiscoverReport.h"
+#include "app/ctl/discover/DiscoverReport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ctl/DiscoverSweep.h"
+#include "app/ctl/discover/DiscoverSweep.h"
 #include "platform/Clock.h"
 #include "platform/SimulatedLine.h"
 #include "shell/FormMain.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/ctl/LogFile.h"
+#include "app/ctl/log/LogFile.h"
 #include "support/ProgramFixture.h"
 #include "support/SmallTmpfs.h"
 

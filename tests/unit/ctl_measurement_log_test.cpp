@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/ctl/CsvCells.h"
-#include "app/ctl/MeasurementLog.h"
+#include "app/ctl/log/CsvCells.h"
+#include "app/ctl/log/MeasurementLog.h"
 
 namespace {
 

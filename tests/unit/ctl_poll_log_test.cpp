@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/ctl/Commands.h"
-#include "app/ctl/CsvCells.h"
+#include "app/ctl/log/CsvCells.h"
 #include "support/SimProgram.h"
 #include "support/SmallTmpfs.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/ctl/PortsTool.h"
+#include "app/ctl/commands/PortsTool.h"
 
 namespace {
 

@@ -62,6 +62,23 @@ TEST_F(Trace, EmptyingKeepsTheFullTraceAsTheFirstCopy) {
   }
 }
 
+// A trace of another name (mv90ctl --trace FILE) keeps its copy as FILE.1, before a .txt.
+TEST_F(Trace, ATraceOfAnotherNameKeepsItsCopyBesideIt) {
+  const struct {
+    const char* Name;
+    const char* Kept;
+  } cases[] = {{"own.txt", "own.1.txt"}, {"own.log", "own.log.1"}, {"own", "own.1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    serial::TraceFile own(clock);
+    own.Create((dir_ / c.Name).string());
+    std::ofstream(dir_ / c.Name, std::ios::binary | std::ios::trunc) << std::string(640128, 'z');
+    own.SizeCheck();
+    EXPECT_EQ(std::filesystem::file_size(dir_ / c.Kept), 640128u);
+    EXPECT_EQ(std::filesystem::file_size(dir_ / c.Name), 0u);
+  }
+}
+
 TEST_F(Trace, WrittenOutWhenTheProgramEnds) {
   {
     serial::TraceFile last(clock);

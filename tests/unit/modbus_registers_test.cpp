@@ -42,12 +42,4 @@ TEST(ModbusRegisterEncodings, SnapshotNumberIsLowByteFirst) {
   EXPECT_EQ(modbus::DecodeSnapshotNumber(frame, 1), 300);
 }
 
-TEST(ModbusRegisterEncodings, BaudCodeIsListPositionPlusFour) {
-  const int rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(modbus::BaudCode(rates[k]), k + 4) << rates[k];
-  EXPECT_EQ(modbus::BaudCode(19200), 8);
-  EXPECT_EQ(modbus::BaudCode(14400), std::nullopt);
-  EXPECT_EQ(modbus::BaudCode(0), std::nullopt);
-}
-
 }  // namespace

@@ -20,7 +20,7 @@ constexpr Box ValueBoxes[] = {Box::Ua, Box::Ub, Box::Uc, Box::Ia,   Box::Ib,   B
 std::set<Box> Shown(uint8_t type, uint8_t version) {
   std::set<Box> shown;
   for (Box box : ValueBoxes)
-    if (shell::BoxShown(*shell::FindModel(type), version, box)) shown.insert(box);
+    if (catalog::BoxShown(*catalog::FindType(type), version, box)) shown.insert(box);
   return shown;
 }
 

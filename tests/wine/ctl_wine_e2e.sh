@@ -131,6 +131,17 @@ check "sent as code page 866" has_match "$work/text/io_debug.txt" '--> .*80 31 2
 ctl text-read --port COM12 --address 1 poll
 check "read back as written" has_line "$work/text-read/out" $'EditUserText\tА1 Привет                       '
 
+echo "# A number with a decimal point under the decimal-comma locale; the log on standard output"
+ctl kt --port COM12 --address 1 set --kt 2.5 --verify
+check "exit 0" exit_code kt 0
+check "Kt written and read back" has_match "$work/kt/out" $'^Kt\t[^\t]+\t2.5\t2.5\tyes$'
+ctl csv --port COM12 --address 1 poll --passes 2 --csv -
+check "exit 0" exit_code csv 0
+check "the header first" has_match <(sed -n 1p "$work/csv/out") '^Time,Ua_V,'
+check "then the two rows alone, each with CR LF" \
+  bash -c "[ \$(wc -l <'$work/csv/out') = 3 ] && [ \$(grep -c \$'\r\$' '$work/csv/out') = 3 ]"
+check "no file named -" test ! -e "$work/csv/-"
+
 echo "# The port list, with nothing more than Windows tells without opening a port"
 ctl ports ports
 check "exit 0" exit_code ports 0

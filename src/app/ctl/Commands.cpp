@@ -11,7 +11,7 @@ namespace {
 
 const char* const kUsageHead =
     "Usage: mv90ctl [--port PORT] [--baud N] [--address N] [--protocol ft12|modbus] [--timeout S]\n"
-    "               [--pcap FILE] COMMAND [ARGUMENTS]\n"
+    "               [--pcap FILE] [--trace FILE] COMMAND [ARGUMENTS]\n"
     "\n"
     "Runs the mv90cfg program without a window, for scripted commissioning. The options select\n"
     "the port, baud rate, address and protocol in the main window (default: the window's own\n"
@@ -23,15 +23,20 @@ const char* const kUsageHead =
     "--pcap also records every frame sent and received in FILE, a pcap capture of link type\n"
     "RTAC serial (250), which carries the direction; tell Wireshark the protocol with Decode As\n"
     "(tshark -d rtacser.data,iec60870_101 for FT1.2, -d rtacser.data,mbrtu for Modbus RTU).\n"
+    "--trace writes the trace to FILE in place of io_debug.txt in the working directory, in the\n"
+    "same format, held by this run alone, kept as FILE.1 (FILE.1.txt for a FILE.txt) when full:\n"
+    "for a run beside the window, or beside another mv90ctl in the same folder.\n"
     "\n"
     "Commands:\n";
 
 const char* const kUsageTail =
     "\n"
+    "--help prints this text, --version the version and the licence.\n"
     "Message boxes go to standard error with their caption and text; the error box of a port\n"
     "that cannot be opened is followed by a line naming the cause (no such port, permission\n"
     "denied, busy) and what to do. The trace file io_debug.txt is written in the working\n"
-    "directory as the window writes it. SIGINT and SIGTERM end a command as the window's Exit\n"
+    "directory as the window writes it (or FILE of --trace); a command whose arguments are\n"
+    "refused ends before it is touched. SIGINT and SIGTERM end a command as the window's Exit\n"
     "does: what was read so far is printed.\n"
     "Exit codes: 0 the command did what was asked; 1 the instrument did not answer what was\n"
     "needed (no device found, a poll short of its passes, the time-out); 2 a usage error, a\n"
@@ -52,6 +57,12 @@ void ArmSignals(CtlSession& s) {
                  });
 }
 
+const CtlCommand& FindCommand(const std::string& name) {
+  for (const CtlCommand* command : kCommands)
+    if (name == command->Name) return *command;
+  throw std::invalid_argument("unknown command " + name);
+}
+
 }  // namespace
 
 std::string CtlUsage() {
@@ -67,16 +78,14 @@ const CtlTool* FindTool(const std::string& name) {
   return nullptr;
 }
 
+void CheckCommand(const CtlOptions& options) { FindCommand(options.Command).Check(options); }
+
 int RunCommand(CtlSession& session, const CtlOptions& options) {
+  const CtlCommand& command = FindCommand(options.Command);
+  ArmSignals(session);
   const std::string& c = options.Command;
-  for (const CtlCommand* command : kCommands) {
-    if (c != command->Name) continue;
-    ArmSignals(session);
-    if (options.TimeoutS && c != "poll")
-      ArmTimeout(session, *options.TimeoutS, [c] { return "the " + c + " command"; });
-    return command->Run(session, options);
-  }
-  throw std::invalid_argument("unknown command " + c);
+  if (options.TimeoutS && c != "poll") ArmTimeout(session, *options.TimeoutS, [c] { return "the " + c + " command"; });
+  return command.Run(session, options);
 }
 
 }  // namespace app

@@ -12,6 +12,8 @@ namespace app {
 struct CtlCommand {
   const char* Name;
   const char* Usage;  // its lines of the help text
+  // Checks every argument without the window: std::invalid_argument for one that is wrong.
+  void (*Check)(const CtlOptions&);
   int (*Run)(CtlSession&, const CtlOptions&);
 };
 
@@ -37,6 +39,10 @@ extern const CtlTool DecodeTool;
 
 // The tool of that name, or nullptr.
 const CtlTool* FindTool(const std::string& name);
+
+// Throws std::invalid_argument for a command or arguments that are wrong. Run before the main
+// window is made, so that a refused argument leaves the trace of the run before as it was.
+void CheckCommand(const CtlOptions& options);
 
 // Throws std::invalid_argument for a command or arguments that are wrong, before anything
 // is sent; CtlInterrupt when the command ends unfinished.

@@ -1,8 +1,9 @@
 #include "app/ctl/CtlOptions.h"
 
 #include <algorithm>
-#include <set>
 #include <stdexcept>
+
+#include "catalog/BaudRates.h"
 
 namespace app {
 
@@ -21,12 +22,15 @@ int ParseWholeNumber(const std::string& option, const std::string& value, int mi
 }
 
 CtlOptions ParseCtlOptions(const std::vector<std::string>& args) {
-  static const std::set<int> bauds{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
   CtlOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       o.Help = true;
+      continue;
+    }
+    if (a == "--version" && o.Command.empty()) {
+      o.Version = true;
       continue;
     }
     if (!o.Command.empty()) {
@@ -40,15 +44,16 @@ CtlOptions ParseCtlOptions(const std::vector<std::string>& args) {
     if (a == "--port") {
       o.Port = value();
     } else if (a == "--baud") {
-      o.Baud = ParseWholeNumber(a, value(), 1200, 115200);
-      if (!bauds.count(*o.Baud))
-        throw std::invalid_argument("--baud must be one of 1200 2400 4800 9600 19200 38400 57600 115200");
+      o.Baud = ParseWholeNumber(a, value(), catalog::SlowestBaud, catalog::FastestBaud);
+      if (!catalog::BaudCode(*o.Baud)) throw std::invalid_argument("--baud must be one of " + catalog::BaudListText());
     } else if (a == "--address") {
       o.Address = ParseWholeNumber(a, value(), 0, 255);
     } else if (a == "--timeout") {
       o.TimeoutS = ParseWholeNumber(a, value(), 1, 1000000);
     } else if (a == "--pcap") {
       o.Pcap = value();
+    } else if (a == "--trace") {
+      o.Trace = value();
     } else if (a == "--protocol") {
       o.Protocol = value();
       if (*o.Protocol != "ft12" && *o.Protocol != "modbus")
@@ -59,7 +64,7 @@ CtlOptions ParseCtlOptions(const std::vector<std::string>& args) {
       o.Command = a;
     }
   }
-  if (!o.Help && o.Command.empty()) throw std::invalid_argument("no command given");
+  if (!o.Help && !o.Version && o.Command.empty()) throw std::invalid_argument("no command given");
   return o;
 }
 

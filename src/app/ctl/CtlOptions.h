@@ -15,9 +15,11 @@ struct CtlOptions {
   std::optional<std::string> Protocol;  // "ft12" or "modbus"
   std::optional<int> TimeoutS;          // the command ends unfinished after this many seconds
   std::optional<std::string> Pcap;      // every frame also recorded in this capture file
+  std::optional<std::string> Trace;     // the trace written there, not to io_debug.txt
   std::string Command;
   std::vector<std::string> Arguments;  // what follows the command
   bool Help = false;
+  bool Version = false;  // --version: the version and licence, nothing else
 };
 
 // Throws std::invalid_argument with a message for the user when the line is wrong.

@@ -1,16 +1,15 @@
 #include "app/ctl/CtlSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
 #include "app/ctl/NamedTexts.h"
 #include "platform/NumberParse.h"
-#include "shell/IdentifyDevice.h"
+#include "shell/FormMain.h"
 #include "ui/Text.h"
 
 namespace app {
-
-const std::vector<std::string> kBauds{"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
 
 int IndexOf(const std::vector<std::string>& items, const std::string& item) {
   for (size_t i = 0; i < items.size(); ++i)
@@ -29,12 +28,19 @@ bool TypeText(CtlSession& s, ui::Edit& edit, const std::string& text) {
   return s.Report.MessageBoxes == before && edit.Text() == text;
 }
 
-void CheckTypedNumber(const std::string& option, const std::string& value) {
+std::string DialogNumber(const std::string& option, const std::string& value) {
+  std::string typed = value;
+  std::replace(typed.begin(), typed.end(), '.', ',');
   try {
-    platform::ParseTypedNumber(value);
+    platform::ParseTypedNumber(typed);
   } catch (const std::exception& e) {
-    throw std::invalid_argument(option + ": " + e.what());
+    // The message quotes the text as the user gave it.
+    std::string why = e.what();
+    const std::string quoted = "'" + typed + "'";
+    if (const size_t at = why.find(quoted); at != std::string::npos) why.replace(at, quoted.size(), "'" + value + "'");
+    throw std::invalid_argument(option + ": " + why);
   }
+  return typed;
 }
 
 void PrintBoxes(const std::vector<ui::Edit*>& boxes) { PrintNamedTexts(ShownBoxes(boxes), false); }
@@ -54,8 +60,9 @@ void ArmTimeout(CtlSession& s, int seconds, std::function<std::string()> what) {
 bool Identify(CtlSession& s) {
   serial::Exchange& link = s.Form.Link();
   link.OpenPort();
-  s.Form.State().FcbState = 0;
-  const bool found = shell::IdentifyRequest(link, link.Address());
+  serial::InstrumentService& service = s.Form.Service();
+  service.ResetLink();
+  const bool found = service.Identify(link.Address());
   link.ClosePort();
   return found;
 }

@@ -46,9 +46,6 @@ inline constexpr int ExitNoAnswer = 1;
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitSignalBase = 128;
 
-// The baud rates of the window's list, in its order.
-extern const std::vector<std::string> kBauds;
-
 int IndexOf(const std::vector<std::string>& items, const std::string& item);
 
 // A click as the user's would be: an error leaving the handler is shown in the error box.
@@ -69,8 +66,9 @@ void WhenShown(CtlSession& s, Action action) {
 // Types text into an edit box key by key, as the user would; false when the box refused a key.
 bool TypeText(CtlSession& s, ui::Edit& edit, const std::string& text);
 
-// A number as the dialogs take it, or std::invalid_argument before any dialog opens.
-void CheckTypedNumber(const std::string& option, const std::string& value);
+// A number of the command line, with a decimal point or comma, as the dialogs take it (with the
+// comma); std::invalid_argument naming the option when it is no number.
+std::string DialogNumber(const std::string& option, const std::string& value);
 
 void PrintBoxes(const std::vector<ui::Edit*>& boxes);
 // The model line and every visible box of the main window.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/VersionText.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/CtlOptions.h"
 #include "app/ctl/PortOpenCause.h"
@@ -100,22 +101,35 @@ int RunTool(const app::CtlTool& tool, const app::CtlOptions& options) {
   }
 }
 
-// Every frame the trace records also goes to the capture file; false when it cannot be made.
-bool StartCapture(serial::PcapFile& capture, const std::string& path, shell::TFormMain& form) {
+// The capture file of --pcap, made before the trace; false when it cannot be made.
+bool CreateCapture(serial::PcapFile& capture, const std::string& path) {
   try {
     capture.Create(path);
   } catch (const std::exception& e) {
     std::cerr << "mv90ctl: --pcap: " << e.what() << "; nothing was sent\n";
     return false;
   }
-  form.Trace().SetCapture(&capture);
   return true;
+}
+
+// A command needs a port: the one given, or the one the window starts with.
+bool PortKnown(const app::CtlOptions& options) {
+  if (options.Port) return true;
+  const platform::PortChoice ports = platform::ListSystemPorts();
+  if (ports.Selected >= 0) return true;
+  std::cerr << "mv90ctl: no port is known: --port was not given, and the window selects none (it starts\n"
+               "with the second port of its list, and this machine lists "
+            << ports.Items.size() << ").\nPass --port PORT; 'mv90ctl ports' lists the ports. Nothing was sent.\n";
+  return false;
 }
 
 // A command on the program's own main window and dialogs, headless.
 int RunOnTheWindow(const app::CtlOptions& options) {
+  if (!PortKnown(options)) return app::ExitUsage;
   platform::CatchTerminationSignals();
   platform::RealClock clock;
+  serial::PcapFile capture(clock);
+  if (options.Pcap && !CreateCapture(capture, *options.Pcap)) return app::ExitUsage;
   ui::HeadlessBackend backend(clock);
   ui::Application application(clock, backend);
   const auto systemOpener = platform::MakeSystemPortOpener(clock);
@@ -133,13 +147,14 @@ int RunOnTheWindow(const app::CtlOptions& options) {
     if (state.PortLost && !report.PortLost) std::cerr << app::LostPortLine(opener.LastName()) << "\n";
     report.PortLost = report.PortLost || state.PortLost;
   };
-  shell::TFormMain form(application, {state, opener, [] { return platform::ListSystemPorts(); }});
+  shell::TFormMain form(application, {state, opener, [] { return platform::ListSystemPorts(); }, nullptr,
+                                      options.Trace.value_or(serial::TraceFile::FileName)});
   if (report.ErrorShown) {
-    std::cerr << "mv90ctl: the program could not start as the window does (the error above); nothing was sent\n";
+    std::cerr << "mv90ctl: the trace cannot be written (the error above), so nothing was sent. One program at\n"
+                 "a time writes a trace file: give this run its own with --trace FILE, or run it in another folder.\n";
     return app::ExitUsage;
   }
-  serial::PcapFile capture(clock);
-  if (options.Pcap && !StartCapture(capture, *options.Pcap, form)) return app::ExitUsage;
+  if (options.Pcap) form.Trace().SetCapture(&capture);
   dialogs::ProgramDialogs dialogs(form);
   form.SetDialogs(&dialogs);
   application.SetMainForm(form);
@@ -164,6 +179,15 @@ int main(int argc, char** argv) {
     std::cout << app::CtlUsage();
     return app::ExitOk;
   }
+  if (options.Version) {
+    std::cout << app::VersionText("mv90ctl");
+    return app::ExitOk;
+  }
   if (const app::CtlTool* tool = app::FindTool(options.Command)) return RunTool(*tool, options);
+  try {
+    app::CheckCommand(options);
+  } catch (const std::invalid_argument& e) {
+    return Usage(e.what());
+  }
   return RunOnTheWindow(options);
 }

@@ -2,11 +2,18 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/VersionText.h"
 #include "app/WindowProgram.h"
 #include "platform/Clock.h"
+#include "platform/Console.h"
 #include "ui/fltk/FltkBackend.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // Answered before the display is looked for: a version needs no window.
+  if (app::AsksForVersion(platform::CommandLineArguments(argc, argv))) {
+    std::cout << app::VersionText("mv90cfg");
+    return 0;
+  }
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     std::cerr << "mv90cfg: no display to open the window on (DISPLAY is not set).\n"

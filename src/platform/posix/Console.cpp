@@ -6,6 +6,8 @@ namespace platform {
 ConsoleText::ConsoleText() = default;
 ConsoleText::~ConsoleText() = default;
 
+void UseParentConsole() {}
+
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }

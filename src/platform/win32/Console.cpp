@@ -83,6 +83,14 @@ ConsoleText::~ConsoleText() {
   }
 }
 
+void UseParentConsole() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if ((output != nullptr && output != INVALID_HANDLE_VALUE) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console != INVALID_HANDLE_VALUE) SetStdHandle(STD_OUTPUT_HANDLE, console);
+}
+
 std::vector<std::string> CommandLineArguments(int, char**) {
   // The C library's argv holds the ANSI code page's characters; the wide command line holds all.
   int count = 0;

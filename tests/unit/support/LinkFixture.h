@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LinkWindow.h"
+#include "TestFolder.h"
 #include "link/Exchange.h"
 #include "link/MainState.h"
 #include "link/TraceFile.h"
@@ -58,20 +59,10 @@ class ScriptedPeer final : public platform::LinePeer {
 // remove an open file.
 class TestDirectory {
  public:
-  TestDirectory()
-      : path_(std::filesystem::temp_directory_path() /
-              ("mv90-link-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TestDirectory() { std::filesystem::remove_all(path_); }
-  TestDirectory(const TestDirectory&) = delete;
-  TestDirectory& operator=(const TestDirectory&) = delete;
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  std::filesystem::path operator/(const std::string& name) const { return folder_.Path() / name; }
 
  private:
-  std::filesystem::path path_;
+  testing_support::TestFolder folder_{"link-"};
 };
 
 class LinkFixture : public ::testing::Test {

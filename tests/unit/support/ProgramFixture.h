@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "link/MainState.h"
 #include "platform/Clock.h"
 #include "platform/PortList.h"
@@ -24,23 +25,13 @@ namespace testing_support {
 // Moves the process into a new empty directory for the lifetime of the object.
 class ScratchDirectory {
  public:
-  ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("mv90-" + std::string(info ? info->test_suite_name() : "x") + "-" + (info ? info->name() : "y"));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  const std::filesystem::path& Path() const { return path_; }
+  ScratchDirectory() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.Path()); }
+  ~ScratchDirectory() { std::filesystem::current_path(previous_); }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
 
  private:
   std::filesystem::path previous_;
-  std::filesystem::path path_;
+  TestFolder folder_{""};
 };
 
 class ProgramFixture : public ::testing::Test {
