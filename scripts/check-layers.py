@@ -9,7 +9,11 @@ Three rules, each breach printed as FILE:LINE: what it breaks:
 - a toolkit header (FLTK, the Win32 user interface) only in src/ui/<backend>/;
 - a system header only in src/platform/<os>/ and the simulator's pseudo-terminal front end.
 Tests and benches may include any layer. Of them, only the end-to-end tests, the tests of one
-system's platform folder and the benches reach the system itself.
+system's platform folder and the benches reach the system itself. The test doubles
+(tests/doubles/) stand on the platform layer and the simulator's line only; nothing shipped
+includes them. The simulator includes none of the program's protocol folders: it is the
+independent check of them. mv90ctl's sub-folders stand on its top folder, which sees none of
+them; of them only commands/ uses log/.
 
 Usage: scripts/check-layers.py FILE...   (paths relative to the repository's root)
 """
@@ -23,6 +27,8 @@ BELOW_SHELL = BELOW_LINK | {"catalog", "ft12", "modbus"}
 # The catalogue of instrument types stands below both and knows no protocol's code.
 PROTOCOL = {"catalog", "link", "platform"}
 BELOW_APP = BELOW_SHELL | {"shell", "dialogs"}
+# mv90ctl's top folder: the session, options and dispatch its sub-folders share.
+CTL = {"app/ctl", "app", "ui/headless"} | BELOW_APP
 
 # Each folder and the folders whose headers it may include (itself among them).
 MAY_INCLUDE = {
@@ -41,10 +47,15 @@ MAY_INCLUDE = {
     "dialogs": {"dialogs", "shell"} | BELOW_SHELL,
     # What the program entries share (the window programs' wiring) knows no backend.
     "app": {"app"} | BELOW_APP,
-    "app/ctl": {"app/ctl", "app", "ui/headless"} | BELOW_APP,
+    "app/ctl": CTL,
+    "app/ctl/decode": {"app/ctl/decode"} | CTL,
+    "app/ctl/discover": {"app/ctl/discover"} | CTL,
+    "app/ctl/log": {"app/ctl/log"} | CTL,
+    "app/ctl/commands": {"app/ctl/commands", "app/ctl/log"} | CTL,
     "app/fltk": {"app/fltk", "app", "ui/fltk"} | BELOW_APP,
     "app/win32": {"app/win32", "app", "ui/win32"} | BELOW_APP,
-    "sim": {"sim", "ft12", "modbus", "platform"},
+    "sim": {"sim", "platform"},
+    "tests/doubles": {"tests/doubles", "sim", "platform"},
 }
 BACKENDS = ("headless", "fltk", "win32")
 SYSTEMS = ("posix", "win32")
@@ -60,8 +71,11 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def folder_of(path):
-    """The folder a source belongs to: 'link', 'ui/fltk', 'app/ctl', 'sim', 'test', or None."""
+    """The folder a source belongs to: 'link', 'ui/fltk', 'app/ctl', 'app/ctl/log', 'sim',
+    'tests/doubles', 'test', or None."""
     parts = path.split("/")
+    if parts[:2] == ["tests", "doubles"]:
+        return "tests/doubles"
     if parts[0] in ("tests", "bench"):
         return "test"
     if parts[0] == "sim":
@@ -73,6 +87,8 @@ def folder_of(path):
         return "test" if len(parts) > 4 and parts[3] == "tests" else "ui/" + sub
     if top == "platform" and sub in SYSTEMS:
         return "platform/" + sub
+    if top == "app" and sub == "ctl" and len(parts) > 4:
+        return "app/ctl/" + parts[3]
     if top == "app" and sub:
         return "app/" + sub
     return top

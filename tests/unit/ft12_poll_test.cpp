@@ -19,7 +19,7 @@ constexpr int64_t TurnaroundUs = 1000;
 
 // The far end for the poll: it cuts the line into FT1.2 frames and answers each complete
 // frame with what Respond returns (nothing: silence).
-class FrameInstrument final : public platform::LinePeer {
+class FrameInstrument final : public sim::LinePeer {
  public:
   explicit FrameInstrument(platform::SimulatedLine& line) : line_(line) { line.Attach(this); }
   std::function<Bytes(const Bytes& frame)> Respond;

@@ -7,6 +7,7 @@
 
 #include "support/LinkFixture.h"
 #include "support/SmallTmpfs.h"
+#include "tests/doubles/VirtualClock.h"
 
 namespace {
 

@@ -20,6 +20,8 @@ ControlView::ControlView(Control& control, Fl_Widget& widget) : control_(control
   control_.BackendData = this;
 }
 
+void ControlView::Release() { control_.BackendData = nullptr; }
+
 // A widget with no box draws over what it drew before, and a moved one leaves its old image
 // behind: both have the window redraw their area, background first.
 void ControlView::Sync() {

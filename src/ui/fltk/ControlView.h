@@ -25,6 +25,8 @@ class ControlView {
   virtual Fl_Group* Container() { return nullptr; }
   // Brings the widget in line with every property of the control.
   void Sync();
+  // The view goes while its control stays: the control leads to no view any more.
+  void Release();
 
   // The view of a control, or nullptr when it has no widget.
   static ControlView* Of(const Control& control) { return static_cast<ControlView*>(control.BackendData); }

@@ -52,11 +52,13 @@ void FltkBackend::HideForm(Form& form) {
   if (fltk::FormWindow* window = WindowOf(&form)) window->hide();
 }
 
-// The controls of the form are gone by now: the window is hidden at once and deleted when
-// FLTK next processes events, so that no callback still on the stack loses its widget.
+// The controls of the form are gone by now: the window leaves them alone, is hidden at once and
+// is deleted when FLTK next processes events, so that no callback still on the stack loses its
+// widget.
 void FltkBackend::FormDestroyed(Form& form) {
   fltk::FormWindow* window = WindowOf(&form);
   if (!window) return;
+  window->Detach();
   windows_.erase(&form);
   window->hide();
   Fl::delete_widget(window);

@@ -6,6 +6,7 @@
 
 #include "ui/Application.h"
 #include "ui/Layout.h"
+#include "ui/ViewSync.h"
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/Keys.h"
 #include "ui/fltk/WindowTitle.h"
@@ -26,7 +27,10 @@ FormWindow::FormWindow(Form& form, const platform::Clock* clock)
   form_.SetObserver(this);
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow() {
+  if (!detached_)
+    for (const auto& view : views_) view->Release();
+}
 
 void FormWindow::BuildViews() { Build(form_, *this); }
 
@@ -92,13 +96,7 @@ void FormWindow::ControlChanged(Control& control) {
     }
     return;
   }
-  ControlView* view = ControlView::Of(control);
-  if (!view) {
-    BuildViews();
-    return;
-  }
-  view->Sync();
-  if (control.Align() != Align::None && control.Parent()) SyncAligned(*control.Parent());
+  if (!SyncChanged<ControlView>(control, [this] { BuildViews(); })) return;
   // A panel's repaint shows at once, even in the middle of a long handler.
   if (dynamic_cast<Panel*>(&control) && shown()) {
     drawNow_ = true;
@@ -142,15 +140,10 @@ void FormWindow::DamageHeld() {
   damage(FL_DAMAGE_CHILD | std::exchange(heldBackground_, 0));
 }
 
-void FormWindow::SyncAligned(const Control& parent) {
-  for (const Control* child : parent.Children())
-    if (ControlView* view = ControlView::Of(*child); view && child->Align() != Align::None) view->Sync();
-}
-
 void FormWindow::resize(int x, int y, int w, int h) {
   const bool sized = w != this->w() || h != this->h();
   Fl_Double_Window::resize(x, y, w, h);
-  if (sized) SyncAligned(form_);
+  if (sized) SyncAligned<ControlView>(form_);
 }
 
 // Keys go where FLTK sends them: to the modal window, else to the window of the focused

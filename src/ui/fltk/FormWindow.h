@@ -34,6 +34,8 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   void FocusActiveControl();
 
   void ControlChanged(Control& control) override;
+  // The model's form is going away, its controls already gone: the views leave them alone.
+  void Detach() { detached_ = true; }
   void resize(int x, int y, int w, int h) override;
   void flush() override;
   // When the changes held back, or damage a flush would hold back now, are due to be drawn
@@ -54,7 +56,6 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
 
  private:
   void Build(Control& parent, Fl_Group& container);
-  void SyncAligned(const Control& parent);
   static void CloseBoxPressed(Fl_Widget* window, void*);
 
   bool HoldsDraw() const;
@@ -68,6 +69,7 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   bool held_ = false;         // changes are waiting for their frame
   uchar heldBackground_ = 0;  // the window's own damage, held back with them
   bool drawNow_ = false;      // the next flush draws whatever the pace
+  bool detached_ = false;
 };
 
 }  // namespace ui::fltk

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "tests/doubles/VirtualClock.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Timer.h"
@@ -110,6 +110,18 @@ TEST_F(FltkWidgets, WidgetsFollowTheModelAtOnce) {
   form.Combo.SetItemIndex(1);
   EXPECT_EQ(static_cast<Fl_Choice&>(WidgetOf(form.Combo)).value(), 1);
   EXPECT_STREQ(static_cast<Fl_Choice&>(WidgetOf(form.Combo)).text(), "/dev/ttyUSB0");
+}
+
+// A window that goes while its form stays lets go of the controls: the next window builds
+// their widgets anew and they follow the model again.
+TEST_F(FltkWidgets, AWindowThatGoesBeforeItsFormLetsGoOfTheControls) {
+  window.reset();
+  EXPECT_EQ(ControlView::Of(form.Ok), nullptr);
+  EXPECT_EQ(ControlView::Of(form.Input), nullptr);
+  window = std::make_unique<FormWindow>(form);
+  form.Ok.SetCaption("Выход");
+  EXPECT_STREQ(WidgetOf(form.Ok).label(), "Выход");
+  EXPECT_EQ(WidgetOf(form.Input).window(), window.get());
 }
 
 TEST_F(FltkWidgets, TypedKeysPassTheModelsFilter) {
