@@ -7,6 +7,7 @@ Three rules, each breach printed as FILE:LINE: what it breaks:
   which have no window, skip ui; a backend of the forms layer or of the platform layer is seen
   only by itself and by the program built on it;
 - a toolkit header (FLTK, the Win32 user interface) only in src/ui/<backend>/;
+- the MQTT client library's header only in the gateway's connection to the broker;
 - a system header only in src/platform/<os>/ and the simulator's pseudo-terminal front end.
 Tests and benches may include any layer. Of them, only the end-to-end tests, the tests of one
 system's platform folder and the benches reach the system itself. The test doubles
@@ -52,6 +53,8 @@ MAY_INCLUDE = {
     "app/ctl/discover": {"app/ctl/discover"} | CTL,
     "app/ctl/log": {"app/ctl/log"} | CTL,
     "app/ctl/commands": {"app/ctl/commands", "app/ctl/log"} | CTL,
+    # The gateway reads a pass as the commands do, the addresses as discover does.
+    "app/ctl/serve": {"app/ctl/serve", "app/ctl/commands", "app/ctl/log", "app/ctl/discover"} | CTL,
     "app/fltk": {"app/fltk", "app", "ui/fltk"} | BELOW_APP,
     "app/win32": {"app/win32", "app", "ui/win32"} | BELOW_APP,
     "sim": {"sim", "platform"},
@@ -67,6 +70,9 @@ WINDOWS = re.compile(r"windows\.h$", re.I)
 # Libraries that are neither the system nor a toolkit: the tests' frameworks and peers, and the
 # compiler's sanitizer interface.
 LIBRARIES = re.compile(r"(gtest|gmock|benchmark|sanitizer)/|modbus\.h$")
+# The gateway's connection to the broker is the one user of the MQTT client library.
+MQTT = re.compile(r"mosquitto\.h$")
+MQTT_USER = "src/app/ctl/serve/MosquittoBroker.cpp"
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -135,6 +141,8 @@ def check_outside(path, header, spelled):
         return None if backend == "fltk" else f"toolkit header {spelled} outside src/ui/fltk/"
     if WIN32_UI.search(header):
         return None if backend == "win32" else f"toolkit header {spelled} outside src/ui/win32/"
+    if MQTT.match(header):
+        return None if path == MQTT_USER else f"MQTT library header {spelled} outside {MQTT_USER}"
     if WINDOWS.search(header) and backend == "win32":
         return None
     if LIBRARIES.match(header) or not (header.endswith(".h") or "/" in header):

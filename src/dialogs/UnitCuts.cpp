@@ -126,11 +126,16 @@ void TFormCuts::ShowSnapshot(const serial::Snapshot& snapshot) {
     (this->*box.Edit).SetVisible(std::any_of(items.begin(), items.end(), [&](const catalog::Shown& i) {
       return i.In == box.Role;
     }));
+  shown_.clear();
   for (const catalog::Shown& item : items) {
     const auto stored = snapshot.Values.find(item.Value);
-    (this->*EditOf(item.In))
-        .SetText(stored == snapshot.Values.end() ? ""
-                                                 : shell::QuantityText(item.Value, stored->second, decimalSeparator_));
+    ui::Edit& box = this->*EditOf(item.In);
+    if (stored == snapshot.Values.end()) {
+      box.SetText("");
+      continue;
+    }
+    box.SetText(shell::QuantityText(item.Value, stored->second, decimalSeparator_));
+    shown_.push_back({&box, item.Value, stored->second});
   }
 }
 

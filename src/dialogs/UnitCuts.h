@@ -44,6 +44,15 @@ class TFormCuts : public ui::Form {
   // The fifteen value boxes of the group.
   std::vector<ui::Edit*> ValueBoxes();
 
+  // A value the last read shows, with the box that shows it.
+  struct ShownValue {
+    ui::Edit* Box;
+    serial::Quantity Quantity;
+    float Value;
+  };
+  // What the last read brought, in the order of the type's reply; empty before a read.
+  const std::vector<ShownValue>& ShownValues() const { return shown_; }
+
   // Handlers.
   void ButtonReadCutsClick();
   void ButtonWriteCutsClick();
@@ -63,6 +72,7 @@ class TFormCuts : public ui::Form {
   shell::TFormMain& main_;
   char decimalSeparator_;
   bool running_ = false;  // a read or write sequence is running
+  std::vector<ShownValue> shown_;
 };
 
 }  // namespace dialogs

@@ -190,8 +190,10 @@ void PollParameter(serial::Exchange& exchange, serial::Panel& panel) {
 
 void PollClock(serial::Exchange& exchange, serial::Panel& panel) {
   serial::MainState& state = exchange.State();
-  state.TxLength = ClockSync(state.TxBuffer, exchange.Address(), exchange.App().Clock().Local());
-  Ft12RoundTrip(exchange);
+  if (state.PollSetsDeviceClock) {
+    state.TxLength = ClockSync(state.TxBuffer, exchange.Address(), exchange.App().Clock().Local());
+    Ft12RoundTrip(exchange);
+  }
   const uint8_t address = exchange.Address();
   if (const auto time = ClockReply(SendFixed(exchange, Class1Request, address), address)) panel.ShowDeviceClock(*time);
   EnterStep(state, StepLinkStart);

@@ -54,6 +54,7 @@ an OS header in a scenario test|tests/unit/scenario_modbus_test.cpp|#include <te
 a toolkit header in the main window|src/shell/FormMain.cpp|#include <FL/Fl.H>|toolkit header <FL/Fl.H> outside src/ui/fltk/
 a Win32 control header in the platform layer|src/platform/win32/Win32SerialPort.cpp|#include <commctrl.h>|toolkit header <commctrl.h> outside src/ui/win32/
 an FLTK header in the Win32 backend|src/ui/win32/FormWindow.cpp|#include <FL/Fl_Window.H>|toolkit header <FL/Fl_Window.H> outside src/ui/fltk/
+the MQTT library outside the gateway's broker connection|src/app/ctl/serve/Gateway.cpp|#include <mosquitto.h>|MQTT library header <mosquitto.h> outside src/app/ctl/serve/MosquittoBroker.cpp
 a folder the layering does not know|src/report/Report.cpp|#include "platform/Clock.h"|src/report/Report.cpp: a folder the layering does not know
 a misformatted line|src/ft12/Ft12Frame.h|int  Misformatted( int x ) ;|code should be clang-formatted
 CASES

@@ -467,6 +467,14 @@ TEST_F(Ft12Poll, ClockStepSendsTheProgramsTimeAndShowsOnlyAFreshClock) {
   }
 }
 
+TEST_F(Ft12Poll, ClockStepThatMaySetNothingOnlyReadsTheClock) {
+  state.PollSetsDeviceClock = false;
+  instrument.Respond = [&](const Bytes& f) { return IsFixed(f) ? ClockReply : Bytes{0xE5}; };
+  EXPECT_EQ(RunStep(5, [&] { ft12::PollClock(link, panel); }), (std::vector<std::string>{"C1"}));
+  EXPECT_EQ(panel.Shown, std::vector<std::string>{"clock=9:5"});
+  EXPECT_EQ(state.PollStep, 0);
+}
+
 TEST_F(Ft12Poll, StopDuringParameterStepEndsAfterTheCurrentCall) {
   Device('K', 1, 15);
   RunCycleUntil([](const Bytes& f) { return IsParameterRead(f) && Object(f) == 57; });

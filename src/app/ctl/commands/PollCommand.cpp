@@ -1,10 +1,12 @@
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
 #include "app/ctl/NamedTexts.h"
+#include "app/ctl/PassRecord.h"
 #include "app/ctl/PortOpenCause.h"
 #include "app/ctl/log/PollLog.h"
 #include "dialogs/UnitFindApparat.h"
@@ -70,10 +72,16 @@ void AwaitPortBack(CtlSession& s) {
   }
 }
 
+// Passes are counted from the poll's pass about to start.
+void CountFromHere(CtlSession& s, PassCount& count) {
+  count.Seen = s.Form.State().PollPasses;
+  count.EmptyAtPassStart = s.Form.State().UnsoundReplies;
+}
+
 // Presses Start. Polling until stopped, a port that vanishes is said, reopened once it is
-// back, and Start pressed again: the instrument is identified anew and the log goes on, from
-// a new pass (the one cut short logs nothing).
-void StartPolling(CtlSession& s, PassCount& count, std::optional<PollLog>& log) {
+// back, and Start pressed again: the instrument is identified anew, and restarted runs as the
+// poll starts again (the log goes on from a new pass; the one cut short logs nothing).
+void StartPolling(CtlSession& s, const PassCount& count, const std::function<void()>& restarted) {
   for (;;) {
     try {
       s.Form.SpeedButtonStart.Click();
@@ -84,11 +92,7 @@ void StartPolling(CtlSession& s, PassCount& count, std::optional<PollLog>& log) 
       AwaitPortBack(s);
       std::cerr << "mv90ctl: " << EscapeControls(lost.Port) << ": the port is back; polling again\n";
     }
-    WhenPollStarts(s, [&s, &count, &log] {
-      count.Seen = s.Form.State().PollPasses;
-      count.EmptyAtPassStart = s.Form.State().UnsoundReplies;
-      if (log) log->Begin();
-    });
+    WhenPollStarts(s, restarted);
   }
 }
 
@@ -118,6 +122,18 @@ PollRequest ParsePoll(const CtlOptions& o) {
 
 void CheckPoll(const CtlOptions& o) { ParsePoll(o); }
 
+// The values of the last pass that ended; before the first has ended, what it brought so far.
+struct PassesRead {
+  explicit PassesRead(const serial::MainState& state) : Current(state) {}
+  PassRecord Current;
+  std::optional<PassValues> LastEnded;
+  const PassValues& Latest() const { return LastEnded ? *LastEnded : Current.Values(); }
+};
+
+void PrintPoll(CtlSession& s, bool json, const PassesRead& read) {
+  PrintNamedTexts(PanelTexts(s), json, PanelNumbers(s, read.Latest()));
+}
+
 int Poll(CtlSession& s, const CtlOptions& o) {
   const PollRequest request = ParsePoll(o);
   const CommandArguments& a = request.Arguments;
@@ -125,8 +141,13 @@ int Poll(CtlSession& s, const CtlOptions& o) {
   count.Asked = request.Passes;
   std::optional<PollLog> log;
   if (const auto path = a.Value("--csv")) log.emplace(s, *path, request.IntervalS);
-  count.PassEnded = [&log] {
-    if (log) log->PassEnded();
+  // Shared with PrintSoFar, which runs after this command has ended unfinished.
+  const auto read = std::make_shared<PassesRead>(s.Form.State());
+  std::optional<PanelListening> listening;
+  count.PassEnded = [&log, read] {
+    if (log) log->PassEnded(read->Current.Values());
+    read->LastEnded = read->Current.Values();
+    read->Current.Clear();
   };
   WhenShown<dialogs::TFormFindApparat>(
       s, [search = a.Has("--search")](dialogs::TFormFindApparat& f) { (search ? f.ButtonOK : f.ButtonNo).Click(); });
@@ -136,17 +157,21 @@ int Poll(CtlSession& s, const CtlOptions& o) {
   const bool json = a.Has("--json");
   const bool dump = !log || !log->OnStandardOutput();
   bool started = false;
-  WhenPollStarts(s, [&s, &count, &o, &log, &started, waitedFor, json, dump] {
+  WhenPollStarts(s, [&s, &count, &o, &log, &started, read, &listening, waitedFor, json, dump] {
     started = true;
-    count.Seen = s.Form.State().PollPasses;
-    count.EmptyAtPassStart = s.Form.State().UnsoundReplies;
+    CountFromHere(s, count);
     if (!o.TimeoutS && count.Asked != 0) ArmTimeout(s, PollTimeoutPerPassS * int(count.Asked), waitedFor);
     if (log) log->Begin();
-    if (dump) s.PrintSoFar = [&s, json] { PrintNamedTexts(PanelTexts(s), json); };
+    listening.emplace(s.Form.Panel(), read->Current);
+    if (dump) s.PrintSoFar = [&s, json, read] { PrintPoll(s, json, *read); };
     CountPasses(s, count);
   });
-  StartPolling(s, count, log);
-  if (started && dump) PrintNamedTexts(PanelTexts(s), json);
+  StartPolling(s, count, [&s, &count, &log, read] {
+    CountFromHere(s, count);
+    if (log) log->Begin();
+    read->Current.Clear();
+  });
+  if (started && dump) PrintPoll(s, json, *read);
   if (s.Report.ErrorShown) return ExitUsage;
   if (s.Form.Label1.Caption() == shell::TFormMain::NotFoundText) {
     std::cerr << "mv90ctl: poll: no instrument answers at address " << s.Form.SpinEditAdr.Value() << " ("
@@ -169,13 +194,18 @@ const CtlCommand PollCommand{
     "      Presses Start, lets N whole poll passes run (default 1), presses Stop, then prints the\n"
     "      model line and every visible box of the main window, one per line as NAME<TAB>TEXT\n"
     "      (a tab, line break or other control character in a text is printed as \\t, \\n, \\xHH,\n"
-    "      a backslash as \\\\), or with --json as one JSON object of the same names and texts.\n"
+    "      a backslash as \\\\), or with --json as one JSON object of the same names and texts\n"
+    "      followed by \"values\": for each box the last pass filled with a valid value, its\n"
+    "      quantity, the value as a number and the unit ({\"quantity\":\"Ua\",\"value\":230.5,\n"
+    "      \"unit\":\"V\"}; the status register as {\"quantity\":\"Status\",\"value\":165,\n"
+    "      \"unit\":\"\"}); the pass is the last that ended, or the first as far as it came.\n"
     "      A pass counts only when every request of it brought a reply. --passes 0 polls until\n"
     "      SIGINT or SIGTERM (or --timeout) ends it; a port that vanishes meanwhile (a USB adapter\n"
     "      pulled out) is said on stderr and opened again once a second until it is back, then\n"
-    "      the poll starts again and the log goes on. Otherwise a vanished port ends the poll\n"
-    "      with exit 1. When no device answers, the search dialog is left at once unless\n"
-    "      --search is given, which runs the search over addresses 0 to 255 first.\n"
+    "      the poll starts again (the instrument identified anew: none answering ends it as at\n"
+    "      the start) and the log goes on. Otherwise a vanished port ends the poll with exit 1.\n"
+    "      When no device answers, the search dialog is left at once unless --search is given,\n"
+    "      which runs the search over addresses 0 to 255 first.\n"
     "      --csv appends a row to FILE for every pass (at most one every S seconds with\n"
     "      --interval), written out at once: the local time (ISO 8601, milliseconds), then one\n"
     "      column per box the instrument shows, named by quantity and unit (Ua_V, Ia_A, P_W,\n"
