@@ -44,7 +44,7 @@ std::string OpenErrorMessage(const platform::OpenError& error) {
 }
 
 PortErrorText LostPortText(const std::string& port) {
-  return {"Потеряна связь с СОМ-портом " + port + ": порт отключён.\r\nПодключите его снова и нажмите «Старт».",
+  return {"Потеряна связь с СОМ-портом " + port + ": порт отключён.\r\nПодключите его снова и повторите.",
           "connection lost: the port is gone (unplugged?)"};
 }
 

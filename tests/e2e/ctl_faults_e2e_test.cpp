@@ -170,7 +170,7 @@ TEST(CtlFaults, AVanishedPortEndsThePollAtOnceAndSaysSo) {
     EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
     EXPECT_EQ(r.ExitCode, 1) << r.Err;
     EXPECT_TRUE(Contains(r.Err, "[mv90cfg]\nПотеряна связь с СОМ-портом " + item +
-                                    ": порт отключён.\nПодключите его снова и нажмите «Старт».\nmv90ctl: " + item +
+                                    ": порт отключён.\nПодключите его снова и повторите.\nmv90ctl: " + item +
                                     ": connection lost: the port is gone (unplugged?)\n"))
         << r.Err;
     EXPECT_TRUE(Contains(r.Out, "\nEditUa\t")) << "what was read before is printed\n" << r.Out;
@@ -205,13 +205,14 @@ TEST(CtlFaults, PollingUntilStoppedOpensAVanishedPortAgainWhenItIsBackAndLogsOn)
   Background ctl(CtlArgv({"--port", link, "--address", "1", "poll", "--passes", "0", "--csv", "log.csv"}), dir.Path(),
                  CtlEnvironment(""));
   ASSERT_TRUE(RowsReach(dir, 3)) << "the header and two rows";
+  // The link goes first: the pseudo-terminal's number, once free, may be another test's.
+  std::filesystem::remove(link);
   first.reset();
   SleepS(2.5);
   const size_t rowsWhileGone = CsvRows(dir, "log.csv").size();
   SleepS(1.5);
   EXPECT_EQ(CsvRows(dir, "log.csv").size(), rowsWhileGone) << "no rows while the port is gone";
   SimProcess second({"--device", "K:1:1"});
-  std::filesystem::remove(link);
   std::filesystem::create_symlink(second.Ports()[0], link);
   EXPECT_TRUE(RowsReach(dir, rowsWhileGone + 2)) << "the log goes on";
   ctl.Signal(SIGTERM);

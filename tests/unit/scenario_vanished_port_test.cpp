@@ -31,7 +31,7 @@ TEST_P(VanishedPort, EndsTheExchangeWithABoxThatNamesThePortAndPollsAgainOncePlu
   const size_t sent = com2.Writes().size();
   ASSERT_EQ(backend.MessageBoxes().size(), 1u);
   const ui::MessageBoxSpec& box = backend.MessageBoxes().back();
-  EXPECT_EQ(box.Text, "Потеряна связь с СОМ-портом COM2: порт отключён.\r\nПодключите его снова и нажмите «Старт».");
+  EXPECT_EQ(box.Text, "Потеряна связь с СОМ-портом COM2: порт отключён.\r\nПодключите его снова и повторите.");
   EXPECT_EQ(box.Icon, ui::MessageIcon::Error);
   EXPECT_TRUE(form.SpeedButtonStop.Down());
   EXPECT_FALSE(form.SpeedButtonStart.Down());
