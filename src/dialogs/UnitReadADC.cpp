@@ -36,6 +36,7 @@ void TFormReadADC::SetUpControls() {
   Border = ui::BorderStyle::Dialog;
   SystemMenu = true;
   Position = ui::FormPosition::MainFormCenter;
+  KeyPreview = true;
 
   RadioGroup1.SetCaption("Канал");
   RadioGroup1.SetHint("Выберете необходимый канал");
@@ -66,7 +67,13 @@ void TFormReadADC::SetUpControls() {
 void TFormReadADC::WireEvents() {
   OnCreate = [this] { FormCreate(); };
   OnClose = [this](ui::CloseAction& action) { FormClose(action); };
+  OnKeyDown = [this](uint16_t& key, int) { FormKeyDown(key); };
   ButtonOK.OnClick = [this] { ButtonOKClick(); };
+}
+
+// Esc ends a running series after the sample in flight.
+void TFormReadADC::FormKeyDown(uint16_t key) {
+  if (key == ui::VK_ESCAPE && running_) stopAsked_ = true;
 }
 
 void TFormReadADC::ButtonOKClick() {
@@ -78,6 +85,7 @@ void TFormReadADC::ButtonOKClick() {
   platform::OutputFile file = platform::OpenOutputFile(SaveDialog1.FileName, platform::OutputMode::Replace);
   if (!file.File) throw IoError("cannot create", SaveDialog1.FileName, file.Error);
   const int count = SpinEditNum.Value();
+  stopAsked_ = false;
   int missing = 0;
   try {
     missing = ReadSeries(file.File, count);
@@ -93,20 +101,27 @@ int TFormReadADC::ReadSeries(std::FILE* file, int count) {
   const int channel = RadioGroup1.ItemIndex();
   int missing = 0;
   WithPortOpen(main_.Link(), [&] {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !SeriesStopped(); ++i) {
       const auto sample = main_.Service().ReadAdcSample(channel);
       // A request whose reply brought no sample adds no line: the file holds real samples only.
       if (!sample) {
         ++missing;
         continue;
       }
+      // Shown, then written out at once: a crash loses at most the sample in flight, and a full
+      // disk ends the series at the first line it cannot take.
       const std::string line = std::to_string(*sample);
-      if (std::fputs((line + "\r\n").c_str(), file) < 0) throw IoError("cannot write", SaveDialog1.FileName);
       MemoData.AddLine(line);
+      if (std::fputs((line + "\r\n").c_str(), file) < 0 || std::fflush(file) != 0)
+        throw IoError("cannot write", SaveDialog1.FileName);
     }
   });
   return missing;
 }
+
+// A series of 50000 samples takes about 25 minutes and has no stop button: the close box (any
+// close of the dialog) and Esc end it, so that the window never seems to hang.
+bool TFormReadADC::SeriesStopped() const { return stopAsked_ || GetModalResult() != ui::ModalResult::None; }
 
 void TFormReadADC::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }
 

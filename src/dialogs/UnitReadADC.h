@@ -35,6 +35,7 @@ class TFormReadADC : public ui::Form {
   void FormCreate() {}
   void ButtonOKClick();
   void FormClose(ui::CloseAction& action);
+  void FormKeyDown(uint16_t key);
 
  private:
   void SetUpControls();
@@ -42,9 +43,12 @@ class TFormReadADC : public ui::Form {
   // With the file created: a series of count requests over the port, sample by sample into
   // the file and the memo; the number of requests that brought no sample.
   int ReadSeries(std::FILE* file, int count);
+  // The dialog was closed or Esc pressed during the series.
+  bool SeriesStopped() const;
 
   shell::TFormMain& main_;
-  bool running_ = false;  // a series is running
+  bool running_ = false;    // a series is running
+  bool stopAsked_ = false;  // Esc was pressed during it
 };
 
 }  // namespace dialogs

@@ -4,6 +4,8 @@
 #include "catalog/Instruments.h"
 #include "shell/IdentifyDevice.h"
 #include "shell/ModelTable.h"
+#include "shell/TraceRefusal.h"
+#include "ui/Layout.h"
 
 namespace shell {
 
@@ -84,6 +86,9 @@ void TFormMain::SetUpControls() {
 
   Panel2.SetAlign(ui::Align::Bottom);
   Panel2.SingleBorder = true;
+  // Shrunk any further, the top bar's buttons would be cut off.
+  MinClientWidth = ui::ContentWidth(Panel1);
+  MinClientHeight = Panel1.Height() + Panel2.Height();
   Label1.SetCaption(NotFoundText);
   ProgressBar1.BorderWidth = 2;
   ProgressBar1.Min = 0;
@@ -116,13 +121,32 @@ std::vector<ui::Edit*> TFormMain::ValueBoxes() {
 void TFormMain::FormCreate() {
   State().PortOpen = false;
   State().DeviceFound = false;
-  trace_.Create(services_.TracePath);
+  CreateTrace("");
   const platform::PortChoice ports = services_.ListPorts();
   ComboBoxNumCom.SetItems(ports.Items);
   ComboBoxNumCom.SetItemIndex(ports.Selected);
 }
 
+// Without a trace the window still opens with its port list and says what to do; «Старт»
+// tries again, and begins no exchange that could not be traced.
+bool TFormMain::CreateTrace(const std::string& lead) {
+  try {
+    trace_.Create(services_.TracePath);
+    traceError_.clear();
+    return true;
+  } catch (const serial::TraceCreateError& error) {
+    traceError_ = error.what();
+    App().MessageBox(lead + TraceRefusedText(error.Refusal, services_.TracePath), App().Title, ui::MessageButtons::Ok,
+                     ui::MessageIcon::Error);
+    return false;
+  }
+}
+
 void TFormMain::SpeedButtonStartClick() {
+  if (!trace_.IsOpen() && !CreateTrace(NoTraceStartText)) {
+    SpeedButtonStop.SetDown(true);
+    return;
+  }
   exchange_.OpenPort();
   try {
     IdentifyAndPoll();

@@ -121,6 +121,8 @@ class TFormMain : public ui::Form {
   serial::MainWindow& Window() { return window_; }
   MeasurementPanel& Panel() { return panel_; }
   serial::TraceFile& Trace() { return trace_; }
+  // The I/O error of the last trace file that could not be created; empty when it was.
+  const std::string& TraceError() const { return traceError_; }
   // Every value box of the body, in the window's order.
   std::vector<ui::Edit*> ValueBoxes();
 
@@ -144,12 +146,15 @@ class TFormMain : public ui::Form {
  private:
   void SetUpControls();
   void WireEvents();
+  // Creates the trace file; when it cannot, says why and what to do after lead, and is false.
+  bool CreateTrace(const std::string& lead);
   // The identification, the layout for the type and the poll, with the port open.
   void IdentifyAndPoll();
   void RunPoll();
 
   MainServices services_;
   serial::TraceFile trace_;
+  std::string traceError_;
   MainWindowLink window_;
   serial::Exchange exchange_;
   ProtocolServices protocols_;

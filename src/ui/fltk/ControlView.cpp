@@ -2,6 +2,7 @@
 
 #include "ui/Layout.h"
 #include "ui/fltk/Fltk.h"
+#include "ui/fltk/FormWindow.h"
 #include "ui/fltk/Look.h"
 #include "ui/fltk/ViewKinds.h"
 
@@ -57,8 +58,9 @@ void ControlView::SyncBounds() {
     originY = parentView->widget_.y() + inset;
     clientW = parent->Width() - 2 * inset;
     clientH = parent->Height() - 2 * inset;
-  } else if (const Fl_Window* window = widget_.window()) {
-    clientW = window->w();
+  } else if (const auto* window = dynamic_cast<const FormWindow*>(widget_.window())) {
+    originX = window->MarginW();
+    clientW = window->w() - 2 * originX;
     clientH = window->h();
   }
   const Rect r = PlaceInParent(control_, clientW, clientH);

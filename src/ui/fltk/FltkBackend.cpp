@@ -34,7 +34,9 @@ void FltkBackend::ShowForm(Form& form) {
   if (!window) {
     fltk::OpenDisplay();  // the widgets measure their texts as they are built
     window = new fltk::FormWindow(form, &clock_);
-    window->PlaceOnScreen(WindowOf(form.App().MainForm()));
+    fltk::FormWindow* main = WindowOf(form.App().MainForm());
+    window->PlaceOnScreen(main);
+    if (main != window) window->SetOwner(main);
     windows_[&form] = window;
   }
   window->BuildViews();
@@ -43,8 +45,6 @@ void FltkBackend::ShowForm(Form& form) {
   else
     window->clear_modal_states();
   window->show();
-  fltk::WriteTitleForX(*window);
-  fltk::WriteFrameHintsForX(*window, form.Border == BorderStyle::Sizeable, form.SystemMenu);
   window->FocusActiveControl();
 }
 

@@ -218,6 +218,13 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       SyncAligned<ControlView>(form_);
       return 0;
+    case WM_GETMINMAXINFO: {
+      const RECT least = OuterRect(form_, form_.MinClientWidth, form_.MinClientHeight);
+      auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
+      info.ptMinTrackSize.x = std::max(info.ptMinTrackSize.x, least.right - least.left);
+      info.ptMinTrackSize.y = std::max(info.ptMinTrackSize.y, least.bottom - least.top);
+      return 0;
+    }
     case WM_ACTIVATE:
       // A window that is not a dialog keeps its own focus across a switch to another window.
       if (LOWORD(wParam) == WA_INACTIVE) {
