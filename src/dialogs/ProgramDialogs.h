@@ -8,7 +8,10 @@ namespace dialogs {
 
 class ProgramDialogs final : public shell::MainDialogs {
  public:
-  explicit ProgramDialogs(shell::TFormMain& main) : main_(main) {}
+  // confirmWrites: after the settings dialog's OK, one poll pass reads the written fields
+  // back and a message box names those not taken (the window does; mv90ctl verifies its own way).
+  explicit ProgramDialogs(shell::TFormMain& main, bool confirmWrites = false)
+      : main_(main), confirmWrites_(confirmWrites) {}
   void OpenSettings() override;
   void OpenUserText() override;
   void OpenCuts() override;
@@ -21,6 +24,7 @@ class ProgramDialogs final : public shell::MainDialogs {
   void Open();
 
   shell::TFormMain& main_;
+  bool confirmWrites_;
 };
 
 }  // namespace dialogs

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -76,11 +77,19 @@ class MeasurementPanel final : public serial::Panel {
   // Date "d.m.yyyy" and time "h:m:s.ms", no leading zeros.
   void ShowDeviceClock(const std::array<uint8_t, 7>& time) override;
 
+  // The values shown since the last ForgetValues, each box's last as the instrument sent it,
+  // and the user text: what a configuration file of the instrument is made of.
+  const std::map<Box, float>& Values() const { return values_; }
+  const std::optional<std::string>& UserText() const { return userText_; }
+  void ForgetValues();
+
  private:
   PanelBoxes boxes_;
   const serial::MainState& state_;
   char decimalSeparator_;
   serial::Panel* listener_ = nullptr;
+  std::map<Box, float> values_;
+  std::optional<std::string> userText_;
 };
 
 }  // namespace shell

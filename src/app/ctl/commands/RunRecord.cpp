@@ -8,6 +8,7 @@
 #include "app/ctl/Json.h"
 #include "app/ctl/commands/VerifiedWrite.h"
 #include "platform/OutputFile.h"
+#include "platform/PortList.h"
 
 namespace app {
 
@@ -31,11 +32,10 @@ std::string FieldJson(const RecordField& f) {
       .Text();
 }
 
-// Appends the line and closes the file; the exit code of the run, or ExitUsage when the
+// Appends the lines and closes the file; the exit code of the run, or ExitUsage when the
 // record could not be written (a record lost is never reported as a success).
-int AppendRecord(platform::OutputFile& file, const std::string& path, const std::string& line, int exitCode) {
-  const std::string text = line + '\n';
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.File) == text.size();
+int AppendRecord(platform::OutputFile& file, const std::string& path, const std::string& lines, int exitCode) {
+  const bool written = std::fwrite(lines.data(), 1, lines.size(), file.File) == lines.size();
   if (platform::CloseOutputFile(file) && written) return exitCode;
   std::cerr << "mv90ctl: the record of this run could not be written to " << path << "\n";
   return ExitUsage;
@@ -74,26 +74,43 @@ std::string RecordLine(const RunRecord& r, int exitCode) {
   return o.AddRaw("fields", JsonArray(fields)).AddInteger("exit", exitCode).Text();
 }
 
-std::shared_ptr<RunRecord> StartRecord(CtlSession& s, const std::string& command, const CommandArguments& a) {
+std::shared_ptr<RunRecords> StartRecords(CtlSession& s, const std::string& command, const CommandArguments& a) {
   const auto path = a.Value("--report");
   if (!path) return nullptr;
   auto file = std::make_shared<platform::OutputFile>(platform::OpenOutputFile(*path, platform::OutputMode::Append));
   if (!file->File)
     throw CtlInterrupt{
         ExitUsage, "cannot open the report file " + *path + " for appending: " + file->Error + "; nothing was sent"};
-  auto record = std::make_shared<RunRecord>();
-  record->Time = s.App.Clock().Local();
-  record->Command = command;
-  record->Port = s.PortAsTyped.empty() ? s.Form.ComboBoxNumCom.Text() : s.PortAsTyped;
-  const std::string& item = s.Form.ComboBoxNumCom.Text();
-  record->PortPath = s.Opener ? s.Opener->DevicePath(item) : item;
-  record->Baud = std::atoi(s.Form.ComboBoxBaudRate.Text().c_str());
-  record->Protocol = s.Form.ComboBoxProtocol.Text();
-  record->Address = s.Form.SpinEditAdr.Value();
-  s.AtExit = [record, file, path = *path](int exitCode) {
-    return AppendRecord(*file, path, RecordLine(*record, exitCode), exitCode);
+  RunRecord start;
+  start.Command = command;
+  auto records = std::make_shared<RunRecords>(start);
+  s.AtExit = [records, file, path = *path](int exitCode) {
+    std::string lines;
+    for (const RunRecord& r : records->All()) lines += RecordLine(r, r.Exit.value_or(exitCode)) + "\n";
+    return AppendRecord(*file, path, lines, exitCode);
   };
-  return record;
+  return records;
+}
+
+std::shared_ptr<RunRecord> StartRecord(CtlSession& s, const std::string& command, const CommandArguments& a) {
+  const std::shared_ptr<RunRecords> records = StartRecords(s, command, a);
+  if (!records) return nullptr;
+  return std::shared_ptr<RunRecord>(records, &records->Add(s));
+}
+
+RunRecord& RunRecords::Add(CtlSession& s) {
+  shell::TFormMain& form = s.Form;
+  RunRecord& r = records_.emplace_back(start_);
+  r.Time = s.App.Clock().Local();
+  // The port as typed when it is the one selected; the device that name opens.
+  const std::string& item = form.ComboBoxNumCom.Text();
+  const bool typed = !s.PortAsTyped.empty() && platform::PortItemName(s.PortAsTyped) == item;
+  r.Port = typed ? s.PortAsTyped : item;
+  r.PortPath = s.Opener ? s.Opener->DevicePath(item) : item;
+  r.Baud = std::atoi(form.ComboBoxBaudRate.Text().c_str());
+  r.Protocol = form.ComboBoxProtocol.Text();
+  r.Address = form.SpinEditAdr.Value();
+  return r;
 }
 
 }  // namespace app
