@@ -4,6 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+#include "link/PortErrorText.h"
 
 namespace serial {
 
@@ -28,7 +31,7 @@ bool Exchange::OpenPort() {
   const std::string name = window_.PortName();
   if (state_.PortOpen) return true;
   state_.PortHandle = opener_.Open(name);
-  if (!state_.PortHandle) throw std::runtime_error("Ошибка подключения к СОМ-порту");
+  if (!state_.PortHandle) throw std::runtime_error(OpenErrorMessage(opener_.LastError()));
   const int baud = SelectedBaud();
   const bool ft12 = ProtocolIsFt12();
   state_.PortHandle->SetLine({baud, 8, ft12 ? platform::Parity::Even : platform::Parity::None, ft12 ? 1 : 2});
@@ -37,6 +40,8 @@ bool Exchange::OpenPort() {
   timer1_.SetInterval(timing.Timer1IntervalMs);
   state_.PortEchoes = false;  // learnt anew on every port opened
   state_.PortOpen = true;
+  state_.PortLost = false;
+  portName_ = name;
   return true;
 }
 
@@ -52,6 +57,13 @@ void Exchange::StopExchange() {
   ClosePort();
 }
 
+void Exchange::PortVanished() {
+  state_.PortLost = true;
+  state_.ExchangeRunning = false;
+  StopExchange();
+  throw PortLost(portName_);
+}
+
 void Exchange::Transmit(const std::function<void(MainState&)>& protocolStep) {
   if (!state_.PortOpen) return;
   trace_.SizeCheck();
@@ -59,6 +71,7 @@ void Exchange::Transmit(const std::function<void(MainState&)>& protocolStep) {
   const int written = state_.PortHandle->Write(state_.TxBuffer.data(), state_.TxLength);
   trace_.SentLine(state_.TxBuffer.data(), std::max(written, 0));
   state_.RxCount = 255;
+  if (written < 0 && state_.PortHandle->Vanished()) PortVanished();
   if (written < 0) return;
   Sleep(TransmitPauseMs(state_.TxLength, SelectedBaud()));
 }
@@ -69,6 +82,7 @@ void Exchange::WaitReply() {
   quietSinceUs_ = app_.Clock().NowUs();
   timer1_.SetEnabled(true);
   while (timer1_.Enabled()) app_.HandleMessage();
+  if (std::exchange(vanishedInWait_, false)) PortVanished();
 }
 
 int Exchange::FirstByteWaitUs() const { return 1000 * (firstByteWaitMs_ != 0 ? firstByteWaitMs_ : timer1_.Interval()); }
@@ -81,6 +95,13 @@ void Exchange::Timer1Timer() {
     return;
   }
   const auto q = uint16_t(state_.PortHandle->BytesWaiting());
+  if (state_.PortHandle->Vanished()) {
+    // A tick cannot end the exchange (its error would stop at the tick's dispatch): the wait does.
+    vanishedInWait_ = true;
+    state_.RxCount = 0;
+    timer1_.SetEnabled(false);
+    return;
+  }
   const bool grew = q != state_.RxCount;
   state_.RxCount = q;
   if (q > echoBytes_) {
@@ -114,6 +135,7 @@ void Exchange::Receive(const ReceiveRules& rules) {
   read = std::max(read, 0);
   const bool receiveError = state_.PortOpen && state_.PortHandle->TakeReceiveError();
   trace_.ReceivedLine(state_.RxBuffer.data(), read);
+  if (state_.PortOpen && state_.PortHandle->Vanished()) PortVanished();
   // The reply is what came after the echo, moved to the start of RxBuffer.
   const int echo = receiveError ? 0 : EchoLength(read, rules);
   std::copy(state_.RxBuffer.begin() + echo, state_.RxBuffer.begin() + read, state_.RxBuffer.begin());

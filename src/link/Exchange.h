@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "link/MainState.h"
 #include "link/MainWindow.h"
@@ -50,11 +51,15 @@ class Exchange {
   uint8_t Address() const { return window_.Address(); }
 
   // Opens the selected port with the line settings of the selected protocol; true, or
-  // throws when no port is selected or the port cannot be opened. Returns at once when open.
+  // throws when no port is selected or the port cannot be opened (the error's text names the
+  // cause, PortErrorText.h). Returns at once when open.
   bool OpenPort();
   void ClosePort();
   // DeviceFound := false, then ClosePort.
   void StopExchange();
+
+  // A port that vanishes (PortHandle->Vanished()) during a transmit, wait or receive ends the
+  // exchange as Stop would and closes the port (PortLost set), and the call throws PortLost.
 
   // The common transmit: nothing when the port is closed; the trace size check; the
   // protocol step on TxBuffer; one write; the trace line; RxCount := 255; the pause.
@@ -81,6 +86,8 @@ class Exchange {
   void ProcessMessages() { app_.ProcessMessages(); }
 
  private:
+  [[noreturn]] void PortVanished();
+
   MainState& state_;
   MainWindow& window_;
   ui::Timer& timer1_;
@@ -98,6 +105,8 @@ class Exchange {
   // once the port is known to echo; else TxLength when the bytes begin with exactly the frame
   // sent and go on with a sound frame, from which the port is known to echo.
   int EchoLength(int read, const ReceiveRules& rules);
+  std::string portName_;         // the port as it was opened
+  bool vanishedInWait_ = false;  // a tick found the port gone; WaitReply then says so
 };
 
 }  // namespace serial

@@ -17,6 +17,7 @@ struct MainState {
   // The port hears its own requests (a two-wire RS-485 adapter): each exchange's received
   // bytes begin with the frame sent. Learnt from the replies, anew for every port opened.
   bool PortEchoes = false;
+  bool PortLost = false;   // the open port vanished and the exchange ended; until the next open
   uint8_t DeviceType = 0;  // ASCII type code of the last identification; 0 before the first
   uint8_t DeviceVersion = 0;
   bool DeviceFound = false;

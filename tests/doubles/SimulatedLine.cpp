@@ -25,6 +25,7 @@ class SimulatedPort final : public SerialPort {
   int Read(uint8_t* data, int n) override { return line_.ProgramRead(data, n); }
   int BytesWaiting() override { return line_.ProgramBytesWaiting(); }
   bool TakeReceiveError() override { return line_.ProgramTakeReceiveError(); }
+  bool Vanished() const override { return line_.Unplugged; }
 
  private:
   SimulatedLine& line_;
@@ -57,7 +58,7 @@ void SimulatedLine::PurgeArrived() {
 
 int SimulatedLine::ProgramWrite(const uint8_t* data, int n) {
   AdvanceToNow();
-  if (FailWrites) return -1;
+  if (FailWrites || Unplugged) return -1;
   const int64_t now = clock_.NowUs();
   writes_.push_back({now, std::vector<uint8_t>(data, data + n), settings_});
   int64_t at = std::max(now, toPeerFreeUs_);
@@ -71,6 +72,7 @@ int SimulatedLine::ProgramWrite(const uint8_t* data, int n) {
 
 int SimulatedLine::ProgramRead(uint8_t* data, int n) {
   AdvanceToNow();
+  if (Unplugged) return 0;
   const int64_t now = clock_.NowUs();
   int count = 0;
   const bool checked = ChecksParity && settings_.Parity == Parity::Even;
@@ -85,6 +87,7 @@ int SimulatedLine::ProgramRead(uint8_t* data, int n) {
 
 int SimulatedLine::ProgramBytesWaiting() {
   AdvanceToNow();
+  if (Unplugged) return 0;
   const int64_t now = clock_.NowUs();
   return int(std::count_if(toProgram_.begin(), toProgram_.end(), [now](const Pending& p) { return p.AtUs <= now; }));
 }
@@ -110,7 +113,7 @@ void SimulatedLine::AdvanceToNow() {
 
 std::unique_ptr<SerialPort> SimulatedPortOpener::Open(const std::string& name) {
   const auto it = lines_.find(name);
-  if (it == lines_.end()) {
+  if (it == lines_.end() || it->second->Unplugged) {
     lastError_ = {OpenFailure::NoSuchPort, "no simulated line of that name"};
   } else if (it->second->Opened()) {
     lastError_ = {OpenFailure::Busy, "the simulated line is open"};

@@ -67,6 +67,9 @@ class SimulatedLine final : public sim::Wire {
   // The port checks the parity of what it receives; off, it hands bad bytes on unremarked,
   // as the program's ports did before they checked.
   bool ChecksParity = true;
+  // The port's device is gone (unplugged): the open port's writes, reads and counts fail and
+  // say so, and the name opens no port until it is plugged in again.
+  bool Unplugged = false;
 
  private:
   struct Pending {

@@ -6,10 +6,12 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <thread>
@@ -209,16 +211,47 @@ TEST_F(PlatformPosixSerial, WriteFailsWhenTheFarEndIsGone) {
   EXPECT_EQ(port_->Read(buffer, sizeof buffer), 0);
 }
 
-TEST_F(PlatformPosixSerial, PortIsNotShared) {
-  int exclusive = 0;
+// On a pseudo-terminal the lock alone keeps the port to one program: TIOCEXCL would outlive a
+// holder killed with SIGKILL while the far end keeps the slave open, and refuse every later
+// open to all but root (a test run as root sees it only in the flag).
+TEST_F(PlatformPosixSerial, PortIsNotSharedAndAHolderKilledLeavesItFree) {
+  int exclusive = -1;
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
-  EXPECT_EQ(exclusive, 1);
+  EXPECT_EQ(exclusive, 0);
   EXPECT_EQ(opener_.Open(path_), nullptr);  // refused even to root, by the lock
+  EXPECT_EQ(opener_.LastError().Cause, platform::OpenFailure::Busy);
 
   port_.reset();
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const auto held = opener_.Open(path_);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
-  EXPECT_EQ(exclusive, 0);  // released for the next program, though the far end stays open
+  EXPECT_EQ(exclusive, 0) << "nothing of the killed holder is left on the terminal";
   EXPECT_NE(opener_.Open(path_), nullptr);
+}
+
+// The far end closing hangs the terminal up, as pulling out a USB adapter does: the port says
+// it has gone at the next count or write; a port merely quiet does not.
+TEST_F(PlatformPosixSerial, PortWhoseDeviceIsGoneSaysSo) {
+  const uint8_t request[] = {0x10, 0x40, 0x01, 0x41, 0x16};
+  EXPECT_EQ(port_->BytesWaiting(), 0);
+  uint8_t reply[8];
+  EXPECT_EQ(port_->Read(reply, sizeof reply), 0);
+  EXPECT_EQ(port_->Write(request, sizeof request), int(sizeof request));
+  EXPECT_FALSE(port_->Vanished()) << "nothing came and nothing failed";
+
+  close(master_);
+  master_ = -1;
+  EXPECT_EQ(port_->BytesWaiting(), 0);
+  EXPECT_TRUE(port_->Vanished());
+  EXPECT_EQ(port_->Write(request, sizeof request), -1);
+  EXPECT_TRUE(port_->Vanished());
 }
 
 TEST_F(PlatformPosixSerial, WhatIsNoTerminalDoesNotOpen) {
@@ -236,7 +269,7 @@ TEST_F(PlatformPosixSerial, RefusedOpenSaysWhy) {
       {"/dev/mv90-no-such-port", platform::OpenFailure::NoSuchPort},
       {"", platform::OpenFailure::NoSuchPort},
       {path_, platform::OpenFailure::Busy},  // held by the fixture's port: refused even to root, by the lock
-      {"/dev/null", platform::OpenFailure::Other},
+      {"/dev/null", platform::OpenFailure::NotSerialPort},
       {"/", platform::OpenFailure::Other},
   };
   for (const auto& c : cases) {

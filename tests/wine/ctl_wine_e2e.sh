@@ -3,8 +3,8 @@
 # wine prefix (links comN in its dosdevices folder), so every byte goes through the Win32
 # serial calls: identification and poll over FT1.2 and Modbus RTU, the spooler's port list,
 # the trace file, the user text in the OEM code page, the address search, the port list, a port
-# that cannot be opened and its cause, text on a console, and output bytes equal to those of
-# the Linux mv90ctl.
+# that cannot be opened and its cause, a port that vanishes, text on a console, and output bytes
+# equal to those of the Linux mv90ctl.
 # Usage: ctl_wine_e2e.sh MV90CTL_EXE MV90SIM LINUX_MV90CTL   (WINEPREFIX set, wineboot done)
 set -euo pipefail
 ctl_exe=$(realpath "$1")
@@ -171,8 +171,21 @@ echo "# A port that cannot be opened"
 ctl missing --port COM99 poll
 check "exit 2" exit_code missing 2
 check "the error box, then the cause" cmp "$work/missing/err" \
-  <(printf "[mv90cfg]\nОшибка подключения к СОМ-порту.\nmv90ctl: COM99: no such port ('mv90ctl ports' lists the ports there are)\n")
+  <(printf "[mv90cfg]\nОшибка подключения к СОМ-порту.\nНет такого порта.\nmv90ctl: COM99: no such port ('mv90ctl ports' lists the ports there are)\n")
 check "nothing printed" test ! -s "$work/missing/out"
+
+# The far end of COM7's pseudo-terminal closes while it is polled, as a USB adapter pulled out:
+# wine says the port is not ready, and the poll ends at once.
+echo "# A port that vanishes while polled"
+start_sim 7 --device K:1:1
+ctl vanished --port COM7 --address 1 --timeout 60 poll --passes 1000 &
+vanished_ctl=$!
+sleep 4
+kill "${sims[-1]}"
+wait "$vanished_ctl"
+check "exit 1" exit_code vanished 1
+check "the box names the port" has_line "$work/vanished/err" "Потеряна связь с СОМ-портом COM7: порт отключён."
+check "then the cause" has_line "$work/vanished/err" "mv90ctl: COM7: connection lost: the port is gone (unplugged?)"
 
 # On a terminal wine gives the program a console: the text goes out by WriteConsoleW, and
 # wine's console writes it to the terminal as UTF-8.

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/posix/LinuxPortList.h"
 
@@ -63,12 +67,13 @@ void RequestLowLatency(int fd) {
 
 }  // namespace
 
-PosixSerialPort::PosixSerialPort(int fd, Clock& clock) : fd_(fd), clock_(clock) {}
+PosixSerialPort::PosixSerialPort(int fd, Clock& clock, bool exclusive)
+    : fd_(fd), clock_(clock), exclusive_(exclusive) {}
 
 PosixSerialPort::~PosixSerialPort() {
-  // The exclusive flag belongs to the terminal, not to this descriptor: a pseudo-terminal whose
-  // other side stays open would otherwise refuse the next open.
-  ioctl(fd_, TIOCNXCL);
+  // The exclusive flag belongs to the terminal, not to this descriptor: cleared at once rather
+  // than at the last close.
+  if (exclusive_) ioctl(fd_, TIOCNXCL);
   close(fd_);
 }
 
@@ -114,7 +119,10 @@ int PosixSerialPort::Write(const uint8_t* data, int n) {
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0 && errno != EAGAIN) return -1;
+    if (count < 0 && errno != EAGAIN) {
+      Failed(errno);
+      return -1;
+    }
     if (limited && clock_.NowUs() >= deadlineUs) break;
     WaitForRoom(limited, deadlineUs);
   }
@@ -135,6 +143,7 @@ int PosixSerialPort::Read(uint8_t* data, int n) {
     if (count > 0) {
       taken += static_cast<int>(count);
     } else if (count == 0 || errno != EINTR) {
+      if (count < 0) Failed(errno);
       break;
     }
   }
@@ -143,7 +152,15 @@ int PosixSerialPort::Read(uint8_t* data, int n) {
 
 int PosixSerialPort::BytesWaiting() {
   int waiting = 0;
-  return ioctl(fd_, FIONREAD, &waiting) == 0 ? waiting : 0;
+  if (ioctl(fd_, FIONREAD, &waiting) == 0) return waiting;
+  Failed(errno);
+  return 0;
+}
+
+// A terminal whose device is gone (a USB adapter unplugged, a pseudo-terminal whose far end
+// closed) is hung up: writes and ioctls fail with EIO; a driver may say ENXIO or ENODEV.
+void PosixSerialPort::Failed(int error) {
+  if (error == EIO || error == ENXIO || error == ENODEV) vanished_ = true;
 }
 
 OpenError OpenErrorFromErrno(int error) {
@@ -160,10 +177,17 @@ OpenError OpenErrorFromErrno(int error) {
     case EWOULDBLOCK:
       return {OpenFailure::Busy, std::strerror(error)};
     case ENOTTY:  // TIOCEXCL on what is no terminal: a regular file, /dev/null
-      return {OpenFailure::Other, "not a serial port"};
+      return {OpenFailure::NotSerialPort, "not a serial port"};
     default:
       return {OpenFailure::Other, std::strerror(error)};
   }
+}
+
+std::string PosixPortOpener::DevicePath(const std::string& name) const {
+  const std::string path = LinuxPortPath(name);
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+  return error ? path : resolved.string();
 }
 
 std::unique_ptr<SerialPort> PosixPortOpener::Refused(int fd, int error) {
@@ -172,17 +196,30 @@ std::unique_ptr<SerialPort> PosixPortOpener::Refused(int fd, int error) {
   return nullptr;
 }
 
+// The slave side of a Unix 98 pseudo-terminal (/dev/pts/N, majors 136 to 143).
+bool IsPseudoTerminal(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode) && major(status.st_rdev) >= 136 &&
+         major(status.st_rdev) <= 143;
+}
+
 std::unique_ptr<SerialPort> PosixPortOpener::Open(const std::string& name) {
   const int fd = open(LinuxPortPath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Refused(fd, errno);
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) return Refused(fd, errno);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return Refused(fd, errno);
+  // TIOCEXCL lasts as long as the terminal stays open anywhere: on a real port the last close
+  // clears it, but a pseudo-terminal's slave is held open by its far end (a simulator), so the
+  // flag of a program killed with SIGKILL would refuse every later open to all but root. There
+  // the lock alone keeps the port to one program; it dies with its process.
+  const bool exclusive = !IsPseudoTerminal(fd);
+  if (exclusive && ioctl(fd, TIOCEXCL) != 0) return Refused(fd, errno);
   lastError_ = {};
   // A newly opened port starts with an empty input queue, as a Win32 handle does: bytes a
   // terminal kept from before the open (a pty holds them while its other end lives) are
   // not part of any reply to come.
   tcflush(fd, TCIFLUSH);
   RequestLowLatency(fd);
-  return std::make_unique<PosixSerialPort>(fd, clock_);
+  return std::make_unique<PosixSerialPort>(fd, clock_, exclusive);
 }
 
 }  // namespace platform
