@@ -1,18 +1,13 @@
 #include "shell/ConfigSave.h"
 
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
+#include "platform/OutputFile.h"
 #include "ui/Dialogs.h"
 
 namespace shell {
 
 namespace {
-
-std::filesystem::path Utf8Path(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
 
 std::string Listed(uint8_t type, const std::vector<std::string>& keys) {
   std::string text;
@@ -40,11 +35,12 @@ std::string FieldName(uint8_t type, const std::string& key) {
 }
 
 void WriteConfigurationFile(const config::Configuration& c, const std::string& path) {
-  std::ofstream file(Utf8Path(path), std::ios::binary | std::ios::trunc);
-  if (!file) throw std::runtime_error("Не удалось создать файл \"" + path + "\"");
-  file << config::ConfigurationJson(c) << "\n";
-  file.close();
-  if (!file) throw std::runtime_error("Не удалось записать файл \"" + path + "\"");
+  platform::OutputFile file = platform::OpenOutputFile(path, platform::OutputMode::Replace);
+  if (!file.File) throw std::runtime_error("Не удалось создать файл \"" + path + "\" (" + file.Error + ")");
+  const std::string text = config::ConfigurationJson(c) + "\n";
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.File) == text.size();
+  if (!platform::CloseOutputFile(file) || !written)
+    throw std::runtime_error("Не удалось записать файл \"" + path + "\"");
 }
 
 void TFormMain::ButtonSaveConfigClick() {

@@ -270,6 +270,9 @@ TEST(CtlFaults, AnOutputThatIsNoRegularFileIsRefusedAtOnce) {
        "mv90ctl: --pcap: I/O error: cannot create \"fifo.txt\": a FIFO, not a regular file; nothing was sent\n"},
       {{"adc", "--channel", "Ua", "--count", "3", "--file", "fifo.txt"},
        "I/O error: cannot create \"fifo.txt\": a FIFO, not a regular file.\n"},
+      {{"config", "read", "fifo.txt"}, "mv90ctl: config read: fifo.txt is not a regular file; nothing was sent\n"},
+      {{"site", "read", "folder.txt", "--addresses", "0"},
+       "mv90ctl: site read: folder.txt is not a regular file; nothing was sent\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);

@@ -3,6 +3,7 @@
 // file, and the read-back after OK naming each field the instrument did not take.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +62,18 @@ TEST_F(ConfigWindow, SavesWhatAWholePassReadAndNothingBefore) {
                                                {catalog::Box::Max1, 1234.5f}}));
   EXPECT_EQ(c.UserText, "Щит 3");
   EXPECT_NE(Read("saved.json").find("\"max1\": 1234.5,"), std::string::npos);
+}
+
+TEST_F(ConfigWindow, ASaveToAFolderIsRefusedInABox) {
+  AddInstrument('A', 2, sim::Protocol::Ft12);
+  RunPasses(1);
+  std::filesystem::create_directory("folder.json");
+  backend.AnswerSaveDialog("folder.json");
+  Click(form.ButtonSaveConfig);
+  ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+  EXPECT_EQ(backend.MessageBoxes().back().Text,
+            "Не удалось создать файл \"folder.json\" (a folder, not a regular file).");
+  EXPECT_EQ(backend.MessageBoxes().back().Icon, ui::MessageIcon::Error);
 }
 
 TEST_F(ConfigWindow, TheSettingsDialogTakesAFileOfItsTypeAndOkWritesItConfirmed) {

@@ -1,37 +1,30 @@
 #include "app/ctl/config/TextOutput.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/OutputFile.h"
+
 namespace app {
-
-namespace {
-
-std::filesystem::path Utf8Path(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
-}  // namespace
 
 void CheckOutputPath(const std::string& what, const std::string& path) {
   if (path == "-") return;
   std::error_code error;
-  const auto status = std::filesystem::status(Utf8Path(path), error);
+  const auto status = std::filesystem::status(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     throw std::invalid_argument(what + ": " + path + " is not a regular file; nothing was sent");
 }
 
 bool WriteOutput(const std::string& what, const std::string& path, const std::string& text) {
-  if (path == "-") {
-    std::cout << text << std::flush;
-    return bool(std::cout);
+  platform::OutputFile file =
+      platform::OpenOutputFile(path, platform::OutputMode::Replace, platform::Dash::StandardOutput);
+  if (!file.File) {
+    std::cerr << "mv90ctl: " << what << ": cannot create " << path << ": " << file.Error << "; no file written\n";
+    return false;
   }
-  std::ofstream file(Utf8Path(path), std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (file) return true;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.File) == text.size();
+  if (platform::CloseOutputFile(file) && written) return true;
   std::cerr << "mv90ctl: " << what << ": " << path << " could not be written\n";
   return false;
 }
