@@ -55,6 +55,8 @@ class Exchange {
   // cause, PortErrorText.h). Returns at once when open.
   bool OpenPort();
   void ClosePort();
+  // The port as it was last opened.
+  const std::string& OpenedPort() const { return portName_; }
   // DeviceFound := false, then ClosePort.
   void StopExchange();
 

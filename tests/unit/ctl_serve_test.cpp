@@ -271,3 +271,55 @@ TEST_F(CtlServeRounds, ASiteIsPolledInTheFilesOrderEachInstrumentAtItsOwnProtoco
 }
 
 }  // namespace
+
+TEST_F(CtlServeRounds, APortThatVanishesIsARoundWithoutAReplyAndIsOpenedAgainWhenBack) {
+  AddInstrument('K', 1, sim::Protocol::Modbus);
+  app::ServeOptions o = Options();
+  o.Instruments = {{Address, {}}};
+  app::Gateway gateway(session, o, broker);
+  testing::internal::CaptureStderr();
+  gateway.RunRound();
+  onExchange = [this](const sim::Exchange&) { com2.Unplugged = true; };
+  gateway.RunRound();
+  onExchange = nullptr;
+  EXPECT_EQ(broker.On("mv90/north/1/availability"), std::vector<std::string>{"online"}) << "one round is not yet";
+  gateway.RunRound();
+  gateway.RunRound();
+  EXPECT_EQ(broker.On("mv90/north/1/availability"), (std::vector<std::string>{"online", "offline"}));
+  com2.Unplugged = false;
+  gateway.RunRound();
+  gateway.RunRound();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(broker.On("mv90/north/1/availability"), (std::vector<std::string>{"online", "offline", "online"}));
+  EXPECT_EQ(broker.On("mv90/north/1/state").size(), 3u) << "published on when the port is back";
+  EXPECT_FALSE(report.ErrorShown);
+  EXPECT_TRUE(printed.empty()) << "no error box, only the lines below";
+  EXPECT_EQ(said,
+            "mv90ctl: serve: address 1 online (Ватт-варметр MV94, версия 1)\n"
+            "mv90ctl: COM2: connection lost: the port is gone (unplugged?); opening it again once "
+            "a second until it is back\n"
+            "mv90ctl: serve: address 1 offline (no valid reply in two rounds)\n"
+            "mv90ctl: COM2: the port is back; serving again\n"
+            "mv90ctl: serve: address 1 online (Ватт-варметр MV94, версия 1)\n");
+}
+
+// Run, the port gone for good: each round tries it once, a second apart, and the clock moves on
+// (a round that spun would hold the virtual clock still and never reach the end posted).
+TEST_F(CtlServeRounds, AVanishedPortIsTriedOnceASecondUntilItIsBack) {
+  AddInstrument('K', 1, sim::Protocol::Modbus);
+  app::ServeOptions o = Options();
+  o.Instruments = {{Address, {}}};
+  app::Gateway gateway(session, o, broker);
+  gateway.RunRound();
+  onExchange = [this](const sim::Exchange&) { com2.Unplugged = true; };
+  gateway.RunRound();
+  onExchange = nullptr;
+  const int64_t lostUs = app.Clock().NowUs();
+  backend.PostAt(lostUs + 3500000, [this] { com2.Unplugged = false; });
+  backend.PostAt(lostUs + 6000000, [] { throw app::CtlInterrupt{1, "end"}; });
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(gateway.Run(), app::CtlInterrupt);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(broker.On("mv90/north/1/availability"), (std::vector<std::string>{"online", "offline", "online"}));
+  EXPECT_GE(broker.On("mv90/north/1/state").size(), 3u) << "published on once the port is back";
+}

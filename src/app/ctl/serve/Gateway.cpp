@@ -1,8 +1,10 @@
 #include "app/ctl/serve/Gateway.h"
 
 #include <algorithm>
+#include <iostream>
 #include <utility>
 
+#include "app/ctl/PortOpenCause.h"
 #include "app/ctl/discover/DiscoverSweep.h"
 #include "catalog/Instruments.h"
 
@@ -52,7 +54,25 @@ Gateway::Gateway(CtlSession& s, const ServeOptions& options, Broker& broker)
 
 void Gateway::RunRound() {
   answered_ = false;
-  for (Instrument& instrument : instruments_) answered_ |= Serve(instrument);
+  if (portLost_) PortBack();
+  for (Instrument& instrument : instruments_) {
+    if (portLost_)
+      Missed(instrument);
+    else
+      answered_ |= Serve(instrument);
+  }
+}
+
+void Gateway::PortBack() {
+  serial::Exchange& link = s_.Form.Link();
+  try {
+    link.OpenPort();
+  } catch (const std::runtime_error&) {
+    return;
+  }
+  link.ClosePort();
+  portLost_ = false;
+  std::cerr << "mv90ctl: " << EscapeControls(link.OpenedPort()) << ": the port is back; serving again\n";
 }
 
 void Gateway::Run() {
@@ -72,8 +92,12 @@ PassReading Gateway::ReadPass(Instrument& instrument) {
   // As the user's click: an error (a port that cannot be opened) goes to the error box.
   PassReading reading;
   s_.App.Dispatch([&] { reading = ReadOnePass(s_); });
+  if (s_.Form.State().PortLost) {
+    portLost_ = true;
+    std::cerr << LostPortLine(s_.Form.Link().OpenedPort(), "; opening it again once a second until it is back") << "\n";
+  }
   const std::string text = BoxesText(boxes);
-  if (!boxes.empty() && text != instrument.Boxes) {
+  if (!boxes.empty() && text != instrument.Boxes && !portLost_) {
     SayServe("address " + std::to_string(instrument.Address) + ":");
     kept.Print(boxes);
   }
@@ -87,7 +111,7 @@ bool Gateway::Serve(Instrument& instrument) {
   const PassReading reading = ReadPass(instrument);
   const bool answered = reading.Found && !reading.Values.Empty();
   if (!answered) {
-    if (++instrument.Missed >= RoundsToOffline) SetOnline(instrument, false, "no valid reply in two rounds");
+    Missed(instrument);
     return false;
   }
   instrument.Missed = 0;
@@ -96,6 +120,10 @@ bool Gateway::Serve(Instrument& instrument) {
   broker_.Publish({topics_.State(instrument.Address), StateJson(pass, s_.App.Clock().Local())});
   SetOnline(instrument, true, catalog::ModelLine(reading.DeviceType, reading.DeviceVersion));
   return true;
+}
+
+void Gateway::Missed(Instrument& instrument) {
+  if (++instrument.Missed >= RoundsToOffline) SetOnline(instrument, false, "no valid reply in two rounds");
 }
 
 // The configs of the type and version; those of another type that stood at the address

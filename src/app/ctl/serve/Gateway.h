@@ -21,11 +21,12 @@ class Gateway {
   Gateway(CtlSession& s, const ServeOptions& options, Broker& broker);
 
   // One pass of each instrument, in the order of the options, each at its own protocol and
-  // baud rate when it has them.
+  // baud rate when it has them. A port that vanishes is said once and ends the round: its
+  // instruments have no valid reply until a round finds the port back.
   void RunRound();
   // Rounds until a signal or the time-out ends them (CtlInterrupt): each round starts once
   // what is left of the interval has passed, and a round in which no instrument answered is
-  // followed by a pause, so a dead line is retried without spinning.
+  // followed by a pause, so a dead line (or a vanished port) is retried without spinning.
   [[noreturn]] void Run();
 
   static constexpr int RoundsToOffline = 2;
@@ -43,8 +44,11 @@ class Gateway {
     std::string Boxes;  // the message boxes of its last pass, printed when they change
   };
 
+  // Tries the port lost in a round before: portLost_ cleared, and said, when it opens.
+  void PortBack();
   // Whether the instrument answered.
   bool Serve(Instrument& instrument);
+  void Missed(Instrument& instrument);
   PassReading ReadPass(Instrument& instrument);
   void Announce(Instrument& instrument, uint8_t type, uint8_t version);
   void SetOnline(Instrument& instrument, bool online, const std::string& why);
@@ -56,6 +60,7 @@ class Gateway {
   Topics topics_;
   std::vector<Instrument> instruments_;
   bool answered_ = false;  // some instrument answered in the last round
+  bool portLost_ = false;  // the port vanished; each round tries it once until it is back
 };
 
 }  // namespace app
