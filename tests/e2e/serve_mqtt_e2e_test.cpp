@@ -402,3 +402,39 @@ TEST(ServeMqttSite, EachInstrumentOfTheSiteFileIsPolledAtItsOwnProtocolAndBaudRa
 }
 
 }  // namespace
+
+// The port vanishes (the simulator behind a symbolic link, as /dev/serial/by-id names an
+// adapter, ends) and comes back at the same link: the gateway says each once, the instrument
+// goes offline and online again, and serving goes on until SIGTERM.
+TEST(ServeMqttVanishedPort, TheGatewayKeepsTryingThePortAndServesOnWhenItIsBack) {
+  TempDir dir;
+  const int port = FreePort();
+  Mosquitto broker{dir, port};
+  const std::string link = dir.Path() + "/ttyMV91";
+  auto first = std::make_unique<SimProcess>(std::vector<std::string>{"--device", "A:2:5", "--drift", "0"});
+  std::filesystem::create_symlink(first->Ports()[0], link);
+  Background serve(CtlArgv({"--port", link, "serve", "--mqtt", "127.0.0.1:" + std::to_string(port), "--addresses", "5",
+                            "--line", "north"}),
+                   dir.Path(), CtlEnvironment(""));
+  const auto availability = [&] {
+    return Value(RetainedAt(port, "mv90/north/5/availability"), "mv90/north/5/availability");
+  };
+  ASSERT_TRUE(Within(20, [&] { return availability() == "online"; }));
+  // The link goes first: the pseudo-terminal's number, once free, may be another test's.
+  std::filesystem::remove(link);
+  first.reset();
+  EXPECT_TRUE(Within(20, [&] { return availability() == "offline"; }));
+  SimProcess second({"--device", "A:2:5", "--drift", "0"});
+  std::filesystem::create_symlink(second.Ports()[0], link);
+  EXPECT_TRUE(Within(20, [&] { return availability() == "online"; }));
+  serve.Signal(SIGTERM);
+  const RunResult r = serve.Wait();
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  const std::string lost = "mv90ctl: " + link +
+                           ": connection lost: the port is gone (unplugged?); opening it again once a second until "
+                           "it is back\n";
+  EXPECT_NE(r.Err.find(lost), std::string::npos) << r.Err;
+  EXPECT_EQ(r.Err.find(lost), r.Err.rfind(lost)) << "said once: " << r.Err;
+  EXPECT_NE(r.Err.find("mv90ctl: " + link + ": the port is back; serving again\n"), std::string::npos) << r.Err;
+  EXPECT_EQ(r.Err.find("[mv90cfg]"), std::string::npos) << "no error box: the gateway goes on";
+}
