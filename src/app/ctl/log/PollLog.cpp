@@ -9,7 +9,7 @@ template <class Step>
 void Logging(Step step) {
   try {
     step();
-  } catch (const LogError& e) {
+  } catch (const shell::LogError& e) {
     throw CtlInterrupt{ExitUsage, std::string("--csv: ") + e.what()};
   }
 }
@@ -25,8 +25,8 @@ PollLog::~PollLog() { s_.Form.Panel().SetListener(nullptr); }
 
 void PollLog::Begin() {
   const serial::MainState& state = s_.Form.State();
-  columns_ = LogColumns(state.DeviceType, state.DeviceVersion, s_.Form.Link().ProtocolIsFt12());
-  Logging([this] { file_->Begin(LogHeader(columns_)); });
+  columns_ = shell::LogColumns(state.DeviceType, state.DeviceVersion, s_.Form.Link().ProtocolIsFt12());
+  Logging([this] { file_->Begin(shell::LogHeader(columns_)); });
   record_.Clear();
   s_.Form.Panel().SetListener(&record_);
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/ctl/CtlSession.h"
-#include "app/ctl/log/LogFile.h"
-#include "app/ctl/log/MeasurementLog.h"
+#include "shell/LogFile.h"
+#include "shell/MeasurementLog.h"
 
 namespace app {
 
@@ -33,9 +33,9 @@ class PollLog {
   CtlSession& s_;
   std::string path_;
   int64_t intervalUs_;
-  std::optional<LogFile> file_;
-  PassRecord record_;
-  std::vector<LogColumn> columns_;
+  std::optional<shell::LogFile> file_;
+  shell::PassRecord record_;
+  std::vector<shell::LogColumn> columns_;
   std::optional<int64_t> lastRowUs_;
 };
 

@@ -13,7 +13,7 @@
 #include "platform/Clock.h"
 #include "shell/MeasurementPanel.h"
 
-namespace app {
+namespace shell {
 
 struct LogColumn {
   shell::Box Box;  // EditDate stands for the instrument's whole clock
@@ -44,7 +44,7 @@ class PassRecord final : public serial::Panel {
 
  private:
   const serial::MainState& state_;
-  std::array<std::string, shell::BoxCount> cells_{};
+  std::array<std::string, BoxCount> cells_{};
 };
 
-}  // namespace app
+}  // namespace shell

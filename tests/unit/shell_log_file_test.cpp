@@ -7,14 +7,14 @@
 #include <sstream>
 #include <string>
 
-#include "app/ctl/log/LogFile.h"
+#include "shell/LogFile.h"
 #include "support/ProgramFixture.h"
 #include "support/SmallTmpfs.h"
 
 namespace {
 
-using app::LogError;
-using app::LogFile;
+using shell::LogError;
+using shell::LogFile;
 
 std::string Read(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -27,12 +27,12 @@ void Write(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-class CtlLogFile : public ::testing::Test {
+class ShellLogFile : public ::testing::Test {
  protected:
   testing_support::ScratchDirectory scratch;
 };
 
-TEST_F(CtlLogFile, ANewOrEmptyFileGetsTheHeaderAndAnotherRunAppendsBelowIt) {
+TEST_F(ShellLogFile, ANewOrEmptyFileGetsTheHeaderAndAnotherRunAppendsBelowIt) {
   for (const bool exists : {false, true}) {
     SCOPED_TRACE(exists);
     std::filesystem::remove("log.csv");
@@ -50,7 +50,7 @@ TEST_F(CtlLogFile, ANewOrEmptyFileGetsTheHeaderAndAnotherRunAppendsBelowIt) {
   }
 }
 
-TEST_F(CtlLogFile, AFileOfOtherColumnsIsRefusedAndLeftAsItWas) {
+TEST_F(ShellLogFile, AFileOfOtherColumnsIsRefusedAndLeftAsItWas) {
   const struct {
     const char* Content;
   } cases[] = {
@@ -71,7 +71,7 @@ TEST_F(CtlLogFile, AFileOfOtherColumnsIsRefusedAndLeftAsItWas) {
   }
 }
 
-TEST_F(CtlLogFile, AFileThatCannotBeOpenedSaysWhy) {
+TEST_F(ShellLogFile, AFileThatCannotBeOpenedSaysWhy) {
   std::filesystem::create_directory("dir.csv");
   try {
     LogFile log("dir.csv");
@@ -81,7 +81,7 @@ TEST_F(CtlLogFile, AFileThatCannotBeOpenedSaysWhy) {
   }
 }
 
-TEST(CtlLogFileFullDisk, AFullDiskEndsTheLogWithTheRowsWrittenWhole) {
+TEST(ShellLogFileFullDisk, AFullDiskEndsTheLogWithTheRowsWrittenWhole) {
   testing_support::SmallTmpfs disk("csvlog", 64);
   if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
   const std::filesystem::path path = disk.Path() / "log.csv";

@@ -1,12 +1,11 @@
-#include "app/ctl/log/MeasurementLog.h"
+#include "shell/MeasurementLog.h"
 
-#include "app/ctl/log/CsvCells.h"
 #include "catalog/Instruments.h"
+#include "shell/CsvCells.h"
 
-namespace app {
+namespace shell {
 
 using serial::Quantity;
-using shell::Box;
 
 namespace {
 
@@ -46,7 +45,7 @@ std::vector<LogColumn> LogColumns(uint8_t type, uint8_t version, bool deviceCloc
   const catalog::InstrumentType* model = catalog::FindType(type);
   std::vector<LogColumn> columns;
   if (!model) return columns;
-  for (int b = 0; b < shell::BoxCount; ++b) {
+  for (int b = 0; b < BoxCount; ++b) {
     const Box box = Box(b);
     if ((box == Box::Date && !deviceClock) || !catalog::BoxShown(*model, version, box)) continue;
     if (auto name = ColumnName(type, box)) columns.push_back({box, std::move(*name)});
@@ -61,13 +60,13 @@ std::string LogHeader(const std::vector<LogColumn>& columns) {
 }
 
 void PassRecord::ShowQuantity(Quantity quantity, float value) {
-  if (const auto box = shell::QuantityBox(state_.DeviceType, quantity)) cells_[size_t(*box)] = CsvNumber(value);
+  if (const auto box = QuantityBox(state_.DeviceType, quantity)) cells_[size_t(*box)] = CsvNumber(value);
 }
 
 void PassRecord::ShowStatus(uint16_t value) { cells_[size_t(Box::Status)] = CsvStatus(value); }
 
 void PassRecord::ShowUserText(const std::array<uint8_t, 32>& oemBytes) {
-  cells_[size_t(Box::UserText)] = CsvText(shell::UserTextUtf8(oemBytes));
+  cells_[size_t(Box::UserText)] = CsvText(UserTextUtf8(oemBytes));
 }
 
 void PassRecord::ShowDeviceClock(const std::array<uint8_t, 7>& time) {
@@ -80,4 +79,4 @@ std::string PassRecord::Row(const std::vector<LogColumn>& columns, const platfor
   return CsvRow(cells);
 }
 
-}  // namespace app
+}  // namespace shell
