@@ -7,26 +7,13 @@
 #include <stdexcept>
 
 #include "catalog/Instruments.h"
+#include "dialogs/OutputFile.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
 
 namespace dialogs {
-
-namespace {
-
-// The model's texts are UTF-8; a path made from char8_t opens the file by its Unicode name
-// on Windows as well.
-std::filesystem::path Utf8Path(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
-std::runtime_error IoError(const std::string& what, const std::string& path) {
-  return std::runtime_error("I/O error: " + what + " \"" + path + "\"");
-}
-
-}  // namespace
 
 std::string MissingSamplesText(int missing, int count) {
   return "Не получено выборок: " + std::to_string(missing) + " из " + std::to_string(count);

@@ -71,6 +71,8 @@ void TFormMain::SetUpControls() {
   for (ui::Button* b : {&ButtonSettinds, &ButtonUserMsg, &ButtonCalibr}) b->SetFont(kCyrillic11);
   ButtonCuts.SetCaption("Срезы");
   hinted(ButtonCuts, "Чтение-запись срезов");
+  ButtonTrend.SetCaption("Тренд");
+  hinted(ButtonTrend, "Тренд измерений (Alt+G)");
   ButtonExit.SetCaption("Выход");
   hinted(ButtonExit, "Выход");
 
@@ -105,6 +107,7 @@ void TFormMain::WireEvents() {
   ButtonCalibr.OnClick = [this] { ButtonCalibrClick(); };
   ButtonCuts.OnClick = [this] { ButtonCutsClick(); };
   ButtonExit.OnClick = [this] { ButtonExitClick(); };
+  ButtonTrend.OnClick = [this] { ButtonTrendClick(); };
 }
 
 std::vector<ui::Edit*> TFormMain::ValueBoxes() {
@@ -196,7 +199,12 @@ void TFormMain::ButtonCalibrClick() {
                    "  Калибровка невозможна!");
 }
 
+void TFormMain::ButtonTrendClick() {
+  if (services_.Dialogs) services_.Dialogs->OpenTrend();
+}
+
 void TFormMain::FormKeyDown(uint16_t& key, int shift) {
+  if (key == 'G' && shift == ui::ShiftAlt) return ButtonTrendClick();
   if (key != 'F' || shift != ui::ShiftAlt) return;
   if (!exchange_.ProtocolIsFt12()) {
     App().MessageBox("Доступно только в протоколе FT1.2", "");

@@ -7,13 +7,12 @@ namespace shell {
 
 using serial::Quantity;
 
-namespace {
-
-// The symbol, then the unit after an underscore when there is one.
 std::string QuantityColumn(Quantity quantity) {
   const catalog::QuantityFacts& facts = catalog::Facts(quantity);
   return *facts.LogUnit ? std::string(facts.Symbol) + "_" + facts.LogUnit : facts.Symbol;
 }
+
+namespace {
 
 std::optional<Quantity> QuantityIn(uint8_t type, Box box) {
   for (size_t q = 0; q < catalog::Quantities.size(); ++q)

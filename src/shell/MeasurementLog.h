@@ -24,6 +24,8 @@ struct LogColumn {
 // with its unit ("Ua_V", "Pmax_W", "K"), then Status, UserText and, when the poll reads the
 // clock (FT1.2), DeviceClock. None for an unknown type.
 std::vector<LogColumn> LogColumns(uint8_t type, uint8_t version, bool deviceClock);
+// The column of a quantity: its symbol, then "_" and its unit when it has one ("Ua_V", "K").
+std::string QuantityColumn(serial::Quantity quantity);
 // "Time," then the column names.
 std::string LogHeader(const std::vector<LogColumn>& columns);
 

@@ -14,10 +14,10 @@ class Recording final : public serial::Panel {
  public:
   Recording(shell::MeasurementPanel& panel, const serial::MainState& state, PassReading& reading)
       : panel_(panel), state_(state), reading_(reading) {
-    panel_.SetListener(this);
+    panel_.AddListener(*this);
   }
   ~Recording() override {
-    panel_.SetListener(nullptr);
+    panel_.RemoveListener(*this);
     *running_ = false;
   }
   Recording(const Recording&) = delete;

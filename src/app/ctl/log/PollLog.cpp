@@ -21,14 +21,15 @@ PollLog::PollLog(CtlSession& s, const std::string& path, int intervalS)
   Logging([this] { file_.emplace(path_); });
 }
 
-PollLog::~PollLog() { s_.Form.Panel().SetListener(nullptr); }
+PollLog::~PollLog() { s_.Form.Panel().RemoveListener(record_); }
 
 void PollLog::Begin() {
   const serial::MainState& state = s_.Form.State();
   columns_ = shell::LogColumns(state.DeviceType, state.DeviceVersion, s_.Form.Link().ProtocolIsFt12());
   Logging([this] { file_->Begin(shell::LogHeader(columns_)); });
   record_.Clear();
-  s_.Form.Panel().SetListener(&record_);
+  s_.Form.Panel().RemoveListener(record_);
+  s_.Form.Panel().AddListener(record_);
 }
 
 void PollLog::PassEnded() {
