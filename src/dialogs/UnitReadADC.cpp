@@ -1,5 +1,6 @@
 #include "dialogs/UnitReadADC.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -12,15 +13,23 @@
 #include "dialogs/WithPortOpen.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
+#include "platform/DecimalSeparator.h"
+#include "platform/NumberFormat.h"
 
 namespace dialogs {
+
+namespace {
+
+constexpr uint32_t AdcColor = 0x1F77B4;
+
+}  // namespace
 
 std::string MissingSamplesText(int missing, int count) {
   return "Не получено выборок: " + std::to_string(missing) + " из " + std::to_string(count);
 }
 
 TFormReadADC::TFormReadADC(shell::TFormMain& main)
-    : ui::Form(main.App(), "FormReadADC", 267, 326), SaveDialog1(main.App()), main_(main) {
+    : ui::Form(main.App(), "FormReadADC", 695, 326), SaveDialog1(main.App()), main_(main) {
   SetUpControls();
   WireEvents();
   DoCreate();
@@ -48,6 +57,10 @@ void TFormReadADC::SetUpControls() {
   ButtonOK.Default = true;
   ButtonClose.SetCaption("Закрыть");
   ButtonClose.ButtonModalResult = ui::ModalResult::Cancel;
+  PlotSamples.XAxis = ui::PlotXAxis::Number;
+  PlotSamples.DecimalSeparator = platform::DecimalSeparator();
+  PlotSamples.SetCapacity(size_t(SpinEditNum.MaxValue));
+  ShowFigures();
   SaveDialog1.DefaultExt = "txt";
   SaveDialog1.Filter = "текстовые(*.txt)|*.txt";
 
@@ -73,6 +86,7 @@ void TFormReadADC::ButtonOKClick() {
   std::ofstream file(Utf8Path(SaveDialog1.FileName), std::ios::binary | std::ios::trunc);
   if (!file) throw IoError("cannot create", SaveDialog1.FileName);
   const int count = SpinEditNum.Value();
+  StartPlot();
   const int missing = ReadSeries(file, count);
   file.close();
   if (!file) throw IoError("cannot write", SaveDialog1.FileName);
@@ -94,6 +108,7 @@ int TFormReadADC::ReadSeries(std::ostream& file, int count) {
       file << line << "\r\n";
       if (!file) throw IoError("cannot write", SaveDialog1.FileName);
       MemoData.AddLine(line);
+      PlotSample(*sample);
     }
   });
   return missing;
@@ -105,6 +120,37 @@ std::optional<uint16_t> TFormReadADC::ReadSample(uint16_t object) {
   link.State().TxLength = ft12::ParameterRead(link.State().TxBuffer, address, object);
   const auto value = ft12::ParameterReply(ft12::Ft12RoundTrip(link), address, object);
   return value ? ft12::Uint16At(*value, 0) : std::nullopt;
+}
+
+void TFormReadADC::StartPlot() {
+  const std::string channel = catalog::AdcChannels[size_t(RadioGroup1.ItemIndex())];
+  PlotSamples.SetSeries({{channel, AdcColor, 0, 0}});
+  PlotSamples.SetAxisTitles({channel, ""});
+  figures_ = {};
+  ShowFigures();
+}
+
+void TFormReadADC::PlotSample(uint16_t sample) {
+  figures_.Min = figures_.Count ? std::min(figures_.Min, sample) : sample;
+  figures_.Max = figures_.Count ? std::max(figures_.Max, sample) : sample;
+  figures_.Sum += sample;
+  ++figures_.Count;
+  const float value = sample;
+  PlotSamples.AddRow(figures_.Count, {&value, 1});
+  ShowFigures();
+}
+
+// The figures of the series so far; blank before its first sample.
+void TFormReadADC::ShowFigures() {
+  const Figures& f = figures_;
+  const auto figure = [&f](const char* name, const std::string& value) {
+    return std::string(name) + ": " + (f.Count ? value : "");
+  };
+  const double mean = f.Count ? f.Sum / f.Count : 0;
+  LabelMin.SetCaption(figure("Мин", std::to_string(f.Min)));
+  LabelMax.SetCaption(figure("Макс", std::to_string(f.Max)));
+  LabelMean.SetCaption(figure("Среднее", platform::FormatFixed(mean, 1, 0, PlotSamples.DecimalSeparator)));
+  LabelRange.SetCaption(figure("Размах", std::to_string(f.Max - f.Min)));
 }
 
 void TFormReadADC::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }

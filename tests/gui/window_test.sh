@@ -176,7 +176,7 @@ dialog settings '^Изменение установок прибора$' 424 310
 dialog usertext '^Пользовательские данные$' 273 128 203 96 "$no_menu_frame" gui_click "$main" "${usertext[@]}"
 dialog calibr '^Калибровка прибора$' 239 192 177 160 "$no_menu_frame" gui_click "$main" "${calibr[@]}"
 dialog cuts '^Срезы$' 533 283 392 252 "$sizeable_frame" gui_click "$main" "${cuts[@]}"
-dialog adc '^Чтение АЦП$' 267 326 202 292 "$dialog_frame" gui_keys "$main" alt+f
+dialog adc '^Чтение АЦП$' 695 326 202 292 "$dialog_frame" gui_keys "$main" alt+f
 
 echo "the ADC form's save dialog: the program's own chooser; cancelled, it reads nothing"
 gui_keys "$main" alt+f

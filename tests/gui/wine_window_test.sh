@@ -152,7 +152,7 @@ dialog settings '^Изменение установок прибора$' 424 310
 dialog usertext '^Пользовательские данные$' 273 128 203 96 gui_click "$main" "${usertext[@]}"
 dialog calibr '^Калибровка прибора$' 239 192 177 160 gui_click "$main" "${calibr[@]}"
 dialog cuts '^Срезы$' 533 283 392 252 gui_click "$main" "${cuts[@]}"
-dialog adc '^Чтение АЦП$' 267 326 202 292 gui_keys "$main" alt+f
+dialog adc '^Чтение АЦП$' 695 326 202 292 gui_keys "$main" alt+f
 
 echo "Прочитать in the ADC dialog: the save dialog, then 20 samples into the file typed"
 gui_keys "$main" alt+f
