@@ -53,9 +53,9 @@ FLTK = re.compile(r"FL/")
 WIN32_UI = re.compile(
     r"(commctrl|commdlg|dlgs|windowsx|winuser|wingdi|uxtheme|richedit|shlobj|shobjidl|dwmapi)\.h$", re.I)
 WINDOWS = re.compile(r"windows\.h$", re.I)
-# Libraries that are neither the system nor a toolkit: the tests' frameworks and peers, and the
-# compiler's sanitizer interface.
-LIBRARIES = re.compile(r"(gtest|gmock|benchmark|sanitizer)/|modbus\.h$")
+# Libraries that are neither the system nor a toolkit: the tests' frameworks and peers, the
+# compiler's sanitizer interface, and libpng, which mv90ctl plot writes its pictures with.
+LIBRARIES = re.compile(r"(gtest|gmock|benchmark|sanitizer)/|(modbus|png)\.h$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

@@ -10,7 +10,7 @@ if [ "${1:-}" = --only ]; then
   shift
 fi
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libfltk1.3-dev libmodbus-dev xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core fonts-liberation2 clang-format)
+  libfltk1.3-dev libmodbus-dev libpng-dev xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core fonts-liberation2 clang-format)
 packages+=(tshark)  # Wireshark's dissectors read mv90ctl --pcap back in the e2e suite
 ! $only || packages=()
 packages+=("$@")

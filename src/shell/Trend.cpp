@@ -70,15 +70,8 @@ void Trend::SetShown(size_t series, bool shown) {
 
 void Trend::ArrangeAxes() {
   std::vector<std::string> units;
-  for (size_t s = 0; s < quantities_.size(); ++s) {
-    const std::string unit = AxisUnit(quantities_[s]);
-    if (plot_.Series()[s].Shown && std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
-  }
-  const bool two = units.size() == 2;
-  for (size_t s = 0; s < quantities_.size(); ++s) plot_.SetAxis(s, two && AxisUnit(quantities_[s]) == units[1]);
-  std::string all;
-  for (const std::string& unit : units) all += (all.empty() ? "" : ", ") + unit;
-  plot_.SetAxisTitles(two ? std::array<std::string, 2>{units[0], units[1]} : std::array<std::string, 2>{all, ""});
+  for (const Quantity q : quantities_) units.push_back(AxisUnit(q));
+  plot_.ArrangeAxesByUnit(units);
 }
 
 void Trend::ShowQuantity(Quantity quantity, float value) {

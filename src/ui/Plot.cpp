@@ -31,6 +31,17 @@ void Plot::SetAxisTitles(std::array<std::string, 2> titles) {
   Changed();
 }
 
+void Plot::ArrangeAxesByUnit(const std::vector<std::string>& units) {
+  std::vector<std::string> shown;
+  for (size_t s = 0; s < series_.size() && s < units.size(); ++s)
+    if (series_[s].Shown && std::find(shown.begin(), shown.end(), units[s]) == shown.end()) shown.push_back(units[s]);
+  const bool two = shown.size() == 2;
+  for (size_t s = 0; s < series_.size() && s < units.size(); ++s) SetAxis(s, two && units[s] == shown[1]);
+  std::string all;
+  for (const std::string& unit : shown) all += (all.empty() ? "" : ", ") + unit;
+  SetAxisTitles(two ? std::array<std::string, 2>{shown[0], shown[1]} : std::array<std::string, 2>{all, ""});
+}
+
 void Plot::SetSpan(double span) {
   if (span_ == span) return;
   span_ = span;

@@ -41,6 +41,9 @@ class Plot : public Control {
   void SetShown(size_t series, bool shown);
   void SetAxis(size_t series, int axis);
   void SetAxisTitles(std::array<std::string, 2> titles);
+  // Puts the series on the axes by their units (one for each series) and titles the axes: the
+  // units of the shown series, when one or two, have an axis each; more share the left one.
+  void ArrangeAxesByUnit(const std::vector<std::string>& units);
   // The x span shown, ending at the newest row; 0 shows every row.
   double Span() const { return span_; }
   void SetSpan(double span);

@@ -46,7 +46,16 @@ const char* const kUsageTail =
 const CtlCommand* const kCommands[] = {&PollCommand,      &SearchCommand, &SetCommand,      &TextCommand,
                                        &CalibrateCommand, &AdcCommand,    &SnapshotCommand, &DiscoverCommand};
 
+#ifdef MV90_WITH_PNG
+const std::vector<const CtlTool*> kTools = {&PortsTool, &DecodeTool, &PlotTool};
+const char* const kLeftOut = "";
+#else
 const std::vector<const CtlTool*> kTools = {&PortsTool, &DecodeTool};
+const char* const kLeftOut =
+    "  plot\n"
+    "      Not in this build: drawing a log as a PNG picture needs libpng, which this build has\n"
+    "      not (the Windows build); draw it with the Linux mv90ctl.\n";
+#endif
 
 // SIGINT and SIGTERM end the command as the window's Exit ends the program.
 void ArmSignals(CtlSession& s) {
@@ -69,7 +78,7 @@ std::string CtlUsage() {
   std::string text = kUsageHead;
   for (const CtlCommand* command : kCommands) text += command->Usage;
   for (const CtlTool* tool : kTools) text += tool->Usage;
-  return text + kUsageTail;
+  return text + kLeftOut + kUsageTail;
 }
 
 const CtlTool* FindTool(const std::string& name) {
