@@ -109,9 +109,10 @@ XTicks MakeXTicks(const Plot& plot, Range r, int pixels, const PlotMetrics& m) {
     }
     return ticks;
   }
-  const int count = std::max(2, pixels / (8 * m.CharWidth + 2 * Pad));
+  // A number axis counts (samples): its ticks are whole numbers.
+  const int count = std::max(2, std::min(pixels / (8 * m.CharWidth + 2 * Pad), int(r.High - r.Low)));
   for (const double t : NiceTicks(r.Low, r.High, count)) {
-    if (t < r.Low || t > r.High) continue;
+    if (t < r.Low || t > r.High || t != std::floor(t)) continue;
     ticks.At.push_back(t);
     ticks.Labels.push_back(platform::FormatFixed(t, 0, 0, plot.DecimalSeparator));
   }

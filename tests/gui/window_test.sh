@@ -153,6 +153,19 @@ redrawn() {
 }
 gui_retry 5 redrawn || gui_fail "the model line after the first Start differs from its full redraw (drawn over the old text?)"
 
+echo "Тренд (Alt+G) beside the polling main window: its curves, the poll going on; Закрыть closes it"
+gui_keys "$main" alt+g
+trend=$(gui_wait_window '^Тренд: Ватт-варметр MV94, версия 1$' 20)
+sleep 3  # a few passes drawn
+shoot "$trend" dialog_trend 780 460
+trend_size=$(gui_file_size "$GUI_TRACE")
+trace_moves() { [ "$(gui_file_size "$GUI_TRACE")" != "$trend_size" ]; }
+gui_retry 5 trace_moves || gui_fail "the poll stopped when the trend opened"
+gui_click "$trend" 694 419
+gui_wait_gone '^Тренд' 20
+trend_size=$(gui_file_size "$GUI_TRACE")
+gui_retry 5 trace_moves || gui_fail "the poll stopped when the trend closed"
+
 echo "the baud rate list drops down under its box, not over the title bar"
 read -r x y _ _ <<<"$(gui_geometry "$main")"
 above_box=20x18+$((x + 80))+$((y - 19))  # over the box: the title bar, or the bare screen
