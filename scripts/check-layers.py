@@ -7,9 +7,14 @@ Three rules, each breach printed as FILE:LINE: what it breaks:
   which have no window, skip ui; a backend of the forms layer or of the platform layer is seen
   only by itself and by the program built on it;
 - a toolkit header (FLTK, the Win32 user interface) only in src/ui/<backend>/;
+- the MQTT client library's header only in the gateway's connection to the broker;
 - a system header only in src/platform/<os>/ and the simulator's pseudo-terminal front end.
 Tests and benches may include any layer. Of them, only the end-to-end tests, the tests of one
-system's platform folder and the benches reach the system itself.
+system's platform folder and the benches reach the system itself. The test doubles
+(tests/doubles/) stand on the platform layer and the simulator's line only; nothing shipped
+includes them. The simulator includes none of the program's protocol folders: it is the
+independent check of them. mv90ctl's sub-folders stand on its top folder, which sees none of
+them; of them only commands/ uses log/.
 
 Usage: scripts/check-layers.py FILE...   (paths relative to the repository's root)
 """
@@ -23,6 +28,8 @@ BELOW_SHELL = BELOW_LINK | {"catalog", "ft12", "modbus"}
 # The catalogue of instrument types stands below both and knows no protocol's code.
 PROTOCOL = {"catalog", "link", "platform"}
 BELOW_APP = BELOW_SHELL | {"shell", "dialogs"}
+# mv90ctl's top folder: the session, options and dispatch its sub-folders share.
+CTL = {"app/ctl", "app", "ui/headless"} | BELOW_APP
 
 # Each folder and the folders whose headers it may include (itself among them).
 MAY_INCLUDE = {
@@ -41,10 +48,18 @@ MAY_INCLUDE = {
     "dialogs": {"dialogs", "shell"} | BELOW_SHELL,
     # What the program entries share (the window programs' wiring) knows no backend.
     "app": {"app"} | BELOW_APP,
-    "app/ctl": {"app/ctl", "app", "ui/headless"} | BELOW_APP,
+    "app/ctl": CTL,
+    "app/ctl/decode": {"app/ctl/decode"} | CTL,
+    "app/ctl/discover": {"app/ctl/discover"} | CTL,
+    "app/ctl/log": {"app/ctl/log"} | CTL,
+    "app/ctl/plot": {"app/ctl/plot"} | CTL,
+    "app/ctl/commands": {"app/ctl/commands", "app/ctl/log"} | CTL,
+    # The gateway reads a pass as the commands do, the addresses as discover does.
+    "app/ctl/serve": {"app/ctl/serve", "app/ctl/commands", "app/ctl/log", "app/ctl/discover"} | CTL,
     "app/fltk": {"app/fltk", "app", "ui/fltk"} | BELOW_APP,
     "app/win32": {"app/win32", "app", "ui/win32"} | BELOW_APP,
-    "sim": {"sim", "ft12", "modbus", "platform"},
+    "sim": {"sim", "platform"},
+    "tests/doubles": {"tests/doubles", "sim", "platform"},
 }
 BACKENDS = ("headless", "fltk", "win32")
 SYSTEMS = ("posix", "win32")
@@ -56,12 +71,18 @@ WINDOWS = re.compile(r"windows\.h$", re.I)
 # Libraries that are neither the system nor a toolkit: the tests' frameworks and peers, the
 # compiler's sanitizer interface, and libpng, which mv90ctl plot writes its pictures with.
 LIBRARIES = re.compile(r"(gtest|gmock|benchmark|sanitizer)/|(modbus|png)\.h$")
+# The gateway's connection to the broker is the one user of the MQTT client library.
+MQTT = re.compile(r"mosquitto\.h$")
+MQTT_USER = "src/app/ctl/serve/MosquittoBroker.cpp"
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def folder_of(path):
-    """The folder a source belongs to: 'link', 'ui/fltk', 'app/ctl', 'sim', 'test', or None."""
+    """The folder a source belongs to: 'link', 'ui/fltk', 'app/ctl', 'app/ctl/log', 'sim',
+    'tests/doubles', 'test', or None."""
     parts = path.split("/")
+    if parts[:2] == ["tests", "doubles"]:
+        return "tests/doubles"
     if parts[0] in ("tests", "bench"):
         return "test"
     if parts[0] == "sim":
@@ -73,6 +94,8 @@ def folder_of(path):
         return "test" if len(parts) > 4 and parts[3] == "tests" else "ui/" + sub
     if top == "platform" and sub in SYSTEMS:
         return "platform/" + sub
+    if top == "app" and sub == "ctl" and len(parts) > 4:
+        return "app/ctl/" + parts[3]
     if top == "app" and sub:
         return "app/" + sub
     return top
@@ -119,6 +142,8 @@ def check_outside(path, header, spelled):
         return None if backend == "fltk" else f"toolkit header {spelled} outside src/ui/fltk/"
     if WIN32_UI.search(header):
         return None if backend == "win32" else f"toolkit header {spelled} outside src/ui/win32/"
+    if MQTT.match(header):
+        return None if path == MQTT_USER else f"MQTT library header {spelled} outside {MQTT_USER}"
     if WINDOWS.search(header) and backend == "win32":
         return None
     if LIBRARIES.match(header) or not (header.endswith(".h") or "/" in header):

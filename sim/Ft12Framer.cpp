@@ -1,19 +1,13 @@
 #include "sim/Ft12Framer.h"
 
+#include "sim/Ft12Frames.h"
+
 namespace sim {
-
-namespace {
-
-constexpr uint8_t StartFixed = 0x10;
-constexpr uint8_t StartVariable = 0x68;
-constexpr int FixedLength = 5;
-
-}  // namespace
 
 std::optional<std::vector<uint8_t>> Ft12Framer::Feed(uint8_t byte, int64_t atUs, int64_t maxPauseUs) {
   if (!bytes_.empty() && atUs - lastUs_ > maxPauseUs) bytes_.clear();
   lastUs_ = atUs;
-  if (bytes_.empty() && byte != StartFixed && byte != StartVariable) return std::nullopt;
+  if (bytes_.empty() && byte != Ft12StartFixed && byte != Ft12StartVariable) return std::nullopt;
   bytes_.push_back(byte);
   if (!HeaderHolds()) {
     bytes_.clear();
@@ -27,15 +21,15 @@ std::optional<std::vector<uint8_t>> Ft12Framer::Feed(uint8_t byte, int64_t atUs,
 
 // A variable frame repeats its start byte and its length L (at least C and A).
 bool Ft12Framer::HeaderHolds() const {
-  if (bytes_[0] == StartFixed) return true;
+  if (bytes_[0] == Ft12StartFixed) return true;
   const size_t n = bytes_.size();
   if (n >= 2 && bytes_[1] < 2) return false;
   if (n >= 3 && bytes_[2] != bytes_[1]) return false;
-  return n < 4 || bytes_[3] == StartVariable;
+  return n < 4 || bytes_[3] == Ft12StartVariable;
 }
 
 int Ft12Framer::ExpectedLength() const {
-  if (bytes_[0] == StartFixed) return FixedLength;
+  if (bytes_[0] == Ft12StartFixed) return Ft12FixedLength;
   return bytes_.size() < 2 ? 4 : bytes_[1] + 6;
 }
 

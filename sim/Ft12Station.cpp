@@ -1,16 +1,11 @@
 #include "sim/Ft12Station.h"
 
-#include <numeric>
-
 #include "sim/Ft12Frames.h"
 
 namespace sim {
 
 namespace {
 
-constexpr uint8_t StartFixed = 0x10;
-constexpr uint8_t StartVariable = 0x68;
-constexpr uint8_t EndByte = 0x16;
 constexpr uint8_t SingleAck = 0xE5;
 constexpr uint8_t BroadcastAddress = 255;
 
@@ -35,22 +30,11 @@ constexpr uint8_t UserDataResponse = 8;
 constexpr uint8_t StatusOfLink = 11;
 constexpr uint8_t NotImplemented = 15;
 
-uint8_t Sum(std::vector<uint8_t>::const_iterator first, std::vector<uint8_t>::const_iterator last) {
-  return uint8_t(std::accumulate(first, last, 0u));
-}
-
-bool Sound(const std::vector<uint8_t>& f) {
-  const size_t n = f.size();
-  if (n == 5 && f[0] == StartFixed) return f[3] == uint8_t(f[1] + f[2]) && f[4] == EndByte;
-  return n >= 8 && f[0] == StartVariable && n == size_t(f[1]) + 6 && f[n - 1] == EndByte &&
-         f[n - 2] == Sum(f.begin() + 4, f.end() - 2);
-}
-
 }  // namespace
 
 Reach Ft12Station::Reaches(const std::vector<uint8_t>& frame) const {
-  if (!Sound(frame)) return Reach::None;
-  const bool fixed = frame[0] == StartFixed;
+  if (!Ft12FrameSound(frame)) return Reach::None;
+  const bool fixed = frame[0] == Ft12StartFixed;
   const uint8_t control = frame[fixed ? 1 : 4];
   const uint8_t address = frame[fixed ? 2 : 5];
   if (!(control & Prm)) return Reach::None;
@@ -59,7 +43,7 @@ Reach Ft12Station::Reaches(const std::vector<uint8_t>& frame) const {
 }
 
 std::vector<uint8_t> Ft12Station::Handle(const std::vector<uint8_t>& frame, int64_t atUs) {
-  const bool fixed = frame[0] == StartFixed;
+  const bool fixed = frame[0] == Ft12StartFixed;
   const uint8_t control = frame[fixed ? 1 : 4];
   if (Reaches(frame) == Reach::Broadcast) {
     const uint8_t function = control & FunctionMask;
@@ -78,7 +62,7 @@ std::vector<uint8_t> Ft12Station::Handle(const std::vector<uint8_t>& frame, int6
 }
 
 std::vector<uint8_t> Ft12Station::Serve(uint8_t control, const std::vector<uint8_t>& frame, int64_t atUs) {
-  const bool fixed = frame[0] == StartFixed;
+  const bool fixed = frame[0] == Ft12StartFixed;
   switch (control & FunctionMask) {
     case ResetLink:
       lastFcb_.reset();

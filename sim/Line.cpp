@@ -34,10 +34,9 @@ std::vector<Instrument*> Line::Instruments() const {
   return all;
 }
 
-void Line::AttachTo(platform::SimulatedLine& wire) {
+void Line::AttachTo(Wire& wire) {
   wire_ = &wire;
-  wireTransmitter_ = std::make_unique<WireTransmitter>(wire);
-  transmitter_ = wireTransmitter_.get();
+  transmitter_ = &wire;
   wire.Attach(this);
 }
 

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/SimulatedLine.h"
 #include "sim/Faults.h"
 #include "sim/Ft12Framer.h"
 #include "sim/Ft12Station.h"
@@ -37,7 +36,7 @@ struct Exchange {
   std::vector<uint8_t> Reply;
 };
 
-class Line final : public platform::LinePeer {
+class Line final : public LinePeer {
  public:
   static constexpr int64_t DefaultTurnaroundUs = 500;
 
@@ -51,7 +50,7 @@ class Line final : public platform::LinePeer {
   std::vector<Instrument*> Instruments() const;
 
   // Answers the program at the far end of a simulated line.
-  void AttachTo(platform::SimulatedLine& wire);
+  void AttachTo(Wire& wire);
   void SetTransmitter(Transmitter* transmitter) { transmitter_ = transmitter; }
   void SetTurnaroundUs(int64_t us) { turnaroundUs_ = us; }
 
@@ -87,8 +86,7 @@ class Line final : public platform::LinePeer {
 
   platform::Clock& clock_;
   std::vector<std::unique_ptr<Node>> nodes_;
-  platform::SimulatedLine* wire_ = nullptr;
-  std::unique_ptr<WireTransmitter> wireTransmitter_;
+  Wire* wire_ = nullptr;
   Transmitter* transmitter_ = nullptr;
   int64_t turnaroundUs_ = DefaultTurnaroundUs;
 };

@@ -16,7 +16,6 @@ class MeasurementModel {
   MeasurementModel(uint64_t seed, double driftFraction);
 
   float Value(Measured quantity, int64_t atUs) const;
-  float Nominal(Measured quantity) const { return nominal_[int(quantity)]; }
   void SetNominal(Measured quantity, float value) { nominal_[int(quantity)] = value; }
 
   // Channels 0 to 6: Ia, Ib, Ic, Ua, Ub, Uc (50 Hz waves around mid-scale), Vref.

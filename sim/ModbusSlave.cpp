@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "modbus/ModbusCrc.h"
 #include "sim/Bytes.h"
+#include "sim/ModbusCrc.h"
 #include "sim/ModbusRegisters.h"
 
 namespace sim {
@@ -34,7 +34,7 @@ uint16_t BigEndian(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes
 }  // namespace
 
 Reach ModbusSlave::Reaches(const std::vector<uint8_t>& frame) const {
-  if (!modbus::ModbusCheckCrc(frame.data(), int(frame.size()))) return Reach::None;
+  if (!ModbusCrcHolds(frame)) return Reach::None;
   if (frame[0] == BroadcastAddress) return Reach::Broadcast;
   return frame[0] == instrument_.Address() ? Reach::Own : Reach::None;
 }
@@ -142,8 +142,7 @@ std::optional<uint8_t> ModbusSlave::StoreObject(uint16_t object, const uint8_t* 
 
 std::vector<uint8_t> ModbusSlave::Reply(std::vector<uint8_t> body) const {
   body.insert(body.begin(), instrument_.Address());
-  body.resize(body.size() + 2);
-  modbus::ModbusAppendCrc(body.data(), int(body.size()));
+  AppendModbusCrc(body);
   return body;
 }
 

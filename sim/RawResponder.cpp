@@ -20,10 +20,9 @@ void RawResponder::Answer(std::vector<uint8_t> request, std::vector<uint8_t> rep
   rules_.push_back({std::move(request), std::move(reply), delayUs});
 }
 
-void RawResponder::AttachTo(platform::SimulatedLine& wire) {
+void RawResponder::AttachTo(Wire& wire) {
   wire_ = &wire;
-  wireTransmitter_ = std::make_unique<WireTransmitter>(wire);
-  transmitter_ = wireTransmitter_.get();
+  transmitter_ = &wire;
   wire.Attach(this);
 }
 

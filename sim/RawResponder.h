@@ -7,22 +7,20 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "platform/SimulatedLine.h"
 #include "sim/Transmitter.h"
 
 namespace sim {
 
-class RawResponder final : public platform::LinePeer {
+class RawResponder final : public LinePeer {
  public:
   ~RawResponder() override;
 
   // Whenever the bytes received since the last answer end with request, reply starts
   // delayUs after the request's last byte.
   void Answer(std::vector<uint8_t> request, std::vector<uint8_t> reply, int64_t delayUs = 500);
-  void AttachTo(platform::SimulatedLine& wire);
+  void AttachTo(Wire& wire);
   void SetTransmitter(Transmitter* transmitter) { transmitter_ = transmitter; }
   const std::vector<uint8_t>& Received() const { return received_; }
 
@@ -39,8 +37,7 @@ class RawResponder final : public platform::LinePeer {
   std::vector<Rule> rules_;
   std::vector<uint8_t> received_;
   std::vector<uint8_t> sinceAnswer_;
-  platform::SimulatedLine* wire_ = nullptr;
-  std::unique_ptr<WireTransmitter> wireTransmitter_;
+  Wire* wire_ = nullptr;
   Transmitter* transmitter_ = nullptr;
 };
 

@@ -1,12 +1,23 @@
-// Where the instruments' replies go: the simulated line of the tests, or a pseudo-terminal.
+// The two directions of the line the instruments sit on: what reaches them (a LinePeer is told
+// of each byte) and where their replies go (a Transmitter). A pseudo-terminal is one such line,
+// the simulated line of the tests (tests/doubles/) another: a Wire, both ways in one.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/SimulatedLine.h"
+#include "platform/SerialPort.h"
 
 namespace sim {
+
+class LinePeer {
+ public:
+  virtual ~LinePeer() = default;
+  // A byte sent by the program has fully arrived at the far end at atUs.
+  virtual void ByteArrived(uint8_t byte, int64_t atUs, const platform::LineSettings& settings) = 0;
+  // Time has reached nowUs and no byte arrives before it: lets the far end see silence.
+  virtual void Advance(int64_t nowUs) = 0;
+};
 
 class Transmitter {
  public:
@@ -16,15 +27,11 @@ class Transmitter {
   virtual int64_t Transmit(const std::vector<uint8_t>& bytes, int64_t startUs) = 0;
 };
 
-class WireTransmitter final : public Transmitter {
+// A line that tells one far end of the bytes it carries and carries its replies back.
+class Wire : public Transmitter {
  public:
-  explicit WireTransmitter(platform::SimulatedLine& wire) : wire_(wire) {}
-  int64_t Transmit(const std::vector<uint8_t>& bytes, int64_t startUs) override {
-    return wire_.Transmit(bytes, startUs);
-  }
-
- private:
-  platform::SimulatedLine& wire_;
+  // Nothing detaches the far end there was.
+  virtual void Attach(LinePeer* peer) = 0;
 };
 
 }  // namespace sim

@@ -55,20 +55,20 @@ constexpr Q PhaseInputs[] = {Q::Ia, Q::Ib, Q::Ic, Q::Ua, Q::Ub, Q::Uc};
 constexpr const char* PhaseAndTotalSnapshot = "MV94, MV95, MV96, срезы";
 
 constexpr InstrumentType Catalogue[] = {
-    {'A', "Амперметр MV91, версия ", "Амперметр MV91, срезы", SingleCurrent, CurrentRatio, CurrentSetpoints, MainI,
-     MainI, true},
-    {'B', "Вольтметр MV92, версия ", "Вольтметр MV92, срезы", SingleVoltage, VoltageRatio, VoltageSetpoints, MainU,
-     MainU, true},
-    {'C', "Частотомер MV93, версия ", "Частотомер MV93, срезы", Frequency, {}, FrequencySetpoints, MainF, MainF, false},
-    {'K', "Ватт-варметр MV94, версия ", PhaseAndTotalSnapshot, PhaseAndTotalValues, BothRatios, WattVarSetpoints,
-     MainPQ, PhaseInputs, true},
-    {'P', "Ваттметр MV95, версия ", PhaseAndTotalSnapshot, PhaseAndTotalValues, BothRatios, PowerSetpoints, MainP,
+    {'A', "Амперметр", "MV91", "Амперметр MV91, срезы", SingleCurrent, CurrentRatio, CurrentSetpoints, MainI, MainI,
+     true},
+    {'B', "Вольтметр", "MV92", "Вольтметр MV92, срезы", SingleVoltage, VoltageRatio, VoltageSetpoints, MainU, MainU,
+     true},
+    {'C', "Частотомер", "MV93", "Частотомер MV93, срезы", Frequency, {}, FrequencySetpoints, MainF, MainF, false},
+    {'K', "Ватт-варметр", "MV94", PhaseAndTotalSnapshot, PhaseAndTotalValues, BothRatios, WattVarSetpoints, MainPQ,
      PhaseInputs, true},
-    {'T', "Варметр MV96, версия ", PhaseAndTotalSnapshot, PhaseAndTotalValues, BothRatios, ReactiveSetpoints, MainQ,
+    {'P', "Ваттметр", "MV95", PhaseAndTotalSnapshot, PhaseAndTotalValues, BothRatios, PowerSetpoints, MainP,
      PhaseInputs, true},
-    {'a', "Амперметр MV91-3, версия ", "Амперметр MV91-3, срезы", ThreeCurrents, CurrentRatio, CurrentSetpoints,
+    {'T', "Варметр", "MV96", PhaseAndTotalSnapshot, PhaseAndTotalValues, BothRatios, ReactiveSetpoints, MainQ,
+     PhaseInputs, true},
+    {'a', "Амперметр", "MV91-3", "Амперметр MV91-3, срезы", ThreeCurrents, CurrentRatio, CurrentSetpoints,
      PhaseCurrents, PhaseCurrents, false},
-    {'b', "Вольтметр MV92-3, версия ", "Вольтметр MV92-3, срезы", ThreeVoltages, VoltageRatio, VoltageSetpoints,
+    {'b', "Вольтметр", "MV92-3", "Вольтметр MV92-3, срезы", ThreeVoltages, VoltageRatio, VoltageSetpoints,
      PhaseVoltages, PhaseVoltages, false},
 };
 
@@ -121,7 +121,20 @@ const InstrumentType* FindType(uint8_t code) {
 
 std::string ModelLine(uint8_t code, uint8_t version) {
   const InstrumentType* type = FindType(code);
-  return type ? type->ModelLine + std::to_string(version) : std::string();
+  return type ? std::string(type->Kind) + " " + type->Model + ", версия " + std::to_string(version) : std::string();
+}
+
+std::string AdcModels() {
+  std::string models;
+  for (const InstrumentType& type : inUse)
+    if (type.Adc) models += (models.empty() ? "" : ", ") + std::string(type.Model);
+  return models;
+}
+
+std::string AdcChannelList(const char* separator) {
+  std::string list;
+  for (const char* channel : AdcChannels) list += (list.empty() ? "" : separator) + std::string(channel);
+  return list;
 }
 
 std::span<const Shown> MeasuredAt(const InstrumentType& type, uint8_t version) {

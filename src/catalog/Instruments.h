@@ -60,7 +60,8 @@ struct Setting {
 
 struct InstrumentType {
   uint8_t Code;
-  const char* ModelLine;        // followed by the version in decimal
+  const char* Kind;             // "Амперметр"
+  const char* Model;            // "MV91"
   const char* SnapshotCaption;  // of the snapshot dialog's group
   // In the order of the class 2 data and the FT1.2 snapshot. The power factor K, when the
   // type has one, is last, and measured from version 1 on.
@@ -93,6 +94,10 @@ class TypesInUse {
 const InstrumentType* FindType(uint8_t code);
 // "Амперметр MV91, версия 3"; empty for an unknown type.
 std::string ModelLine(uint8_t code, uint8_t version);
+// The models of the types that have ADC samples, as "MV91, MV92".
+std::string AdcModels();
+// The ADC channels joined by the separator, as "Ia|Ib".
+std::string AdcChannelList(const char* separator);
 // The measured quantities an instrument of this version has: K only from version 1 on.
 std::span<const Shown> MeasuredAt(const InstrumentType& type, uint8_t version);
 // The box that shows a quantity for a type, whatever the version; none when the type lacks it.

@@ -46,6 +46,14 @@ inline constexpr std::array<QuantityFacts, size_t(Quantity::Kn) + 1> Quantities{
 }};
 // clang-format on
 
+// A quantity added to serial::Quantity without its row here would be all zeros.
+constexpr bool EveryQuantityHasItsRow() {
+  for (const QuantityFacts& facts : Quantities)
+    if (facts.Symbol == nullptr) return false;
+  return true;
+}
+static_assert(EveryQuantityHasItsRow());
+
 constexpr const QuantityFacts& Facts(Quantity quantity) { return Quantities[size_t(quantity)]; }
 
 }  // namespace catalog

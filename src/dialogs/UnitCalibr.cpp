@@ -9,8 +9,6 @@
 #include "dialogs/NumberKeyFilter.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
-#include "ft12/Ft12Frame.h"
-#include "ft12/Ft12Messages.h"
 #include "platform/NumberParse.h"
 
 namespace dialogs {
@@ -18,8 +16,6 @@ namespace dialogs {
 namespace {
 
 using serial::Quantity;
-
-constexpr int WriteReplyPauseMs = 200;
 
 // The design list, kept for a type outside the catalogue: the frequency input.
 constexpr Quantity DesignItems[] = {Quantity::F};
@@ -37,10 +33,10 @@ std::vector<std::string> ItemNames(std::span<const Quantity> items) {
 
 }  // namespace
 
-std::optional<uint16_t> CalibrationObject(uint8_t deviceType, int itemIndex) {
+std::optional<Quantity> CalibrationItem(uint8_t deviceType, int itemIndex) {
   const std::span<const Quantity> items = ItemsOf(deviceType);
   if (itemIndex < 0 || itemIndex >= int(items.size())) return std::nullopt;
-  return catalog::Facts(items[size_t(itemIndex)]).Ft12Calibration;
+  return items[size_t(itemIndex)];
 }
 
 TFormCalibr::TFormCalibr(shell::TFormMain& main) : ui::Form(main.App(), "FormCalibr", 239, 192), main_(main) {
@@ -91,26 +87,19 @@ void TFormCalibr::ButtonOKClick() {
   const SequenceRun run(running_);
   if (!run.Started()) return;
   // A text typed into the list that names no item calibrates nothing: nothing is sent.
-  const auto object = CalibrationObject(main_.State().DeviceType, ComboBoxParam.ItemIndex());
-  if (!object) {
+  const auto input = CalibrationItem(main_.State().DeviceType, ComboBoxParam.ItemIndex());
+  if (!input) {
     App().MessageBox(NoItemText, Caption());
     return;
   }
-  WithPortOpen(main_.Link(), [&] { Calibrate(*object); });
+  WithPortOpen(main_.Link(), [&] { Calibrate(*input); });
 }
 
-void TFormCalibr::Calibrate(uint16_t object) {
+void TFormCalibr::Calibrate(Quantity input) {
   if (App().MessageBox(ConfirmText, ConfirmCaption, ui::MessageButtons::YesNo, ui::MessageIcon::Warning) !=
       ui::ModalResult::Yes)
     return;
-  const float value = platform::ParseTypedNumber(EditParam.Text());
-  serial::Exchange& link = main_.Link();
-  link.State().TxLength =
-      ft12::ParameterWrite(link.State().TxBuffer, link.Address(), object, ft12::EncodeSingle(value));
-  ft12::Ft12Send(link);
-  link.Sleep(WriteReplyPauseMs);
-  link.WaitReply();
-  ft12::Ft12Receive(link);
+  main_.Service().Calibrate(input, platform::ParseTypedNumber(EditParam.Text()));
 }
 
 void TFormCalibr::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }

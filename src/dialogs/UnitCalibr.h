@@ -6,16 +6,17 @@
 #include <cstdint>
 #include <optional>
 
+#include "link/Panel.h"
 #include "shell/FormMain.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
 namespace dialogs {
 
-// The information object that calibrates the item of ComboBoxParam at this index for a
-// device type; none when the index selects no item. A type outside the known codes keeps
-// the design list "F", which calibrates the frequency input.
-std::optional<uint16_t> CalibrationObject(uint8_t deviceType, int itemIndex);
+// The input that the item of ComboBoxParam at this index calibrates for a device type; none
+// when the index selects no item. A type outside the catalogue keeps the design list "F", the
+// frequency input.
+std::optional<serial::Quantity> CalibrationItem(uint8_t deviceType, int itemIndex);
 
 class TFormCalibr : public ui::Form {
  public:
@@ -42,7 +43,7 @@ class TFormCalibr : public ui::Form {
   void SetUpControls();
   void WireEvents();
   // With the port open: the confirmation, the conversion of the set value and the write.
-  void Calibrate(uint16_t object);
+  void Calibrate(serial::Quantity input);
 
   shell::TFormMain& main_;
   bool running_ = false;  // a calibration is running

@@ -1,7 +1,6 @@
 #include "dialogs/UnitCuts.h"
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <span>
 #include <stdexcept>
@@ -9,21 +8,12 @@
 #include "catalog/Instruments.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
-#include "ft12/Ft12Frame.h"
-#include "ft12/Ft12Messages.h"
-#include "modbus/ModbusLink.h"
-#include "modbus/ModbusMessages.h"
 #include "platform/DecimalSeparator.h"
 #include "shell/MeasurementPanel.h"
 
 namespace dialogs {
 
 namespace {
-
-using serial::Quantity;
-
-// FT1.2 value: the number, then the type's stored values, four bytes each.
-constexpr size_t Ft12FirstStoredValue = 2;
 
 // The value boxes of the group, named as the main window's boxes that show the same values.
 struct SnapshotBox {
@@ -45,12 +35,6 @@ ui::Edit TFormCuts::*EditOf(catalog::Box role) {
   for (const SnapshotBox& box : SnapshotBoxes)
     if (box.Role == role) return box.Edit;
   throw std::logic_error("the snapshot dialog has no box for this value");
-}
-
-// The stored values of a snapshot are the type's measured values, in their order.
-std::span<const catalog::Shown> StoredValues(uint8_t type) {
-  const catalog::InstrumentType* found = catalog::FindType(type);
-  return found ? found->Measured : std::span<const catalog::Shown>();
 }
 
 }  // namespace
@@ -111,7 +95,7 @@ void TFormCuts::ButtonReadCutsClick() {
     serial::Exchange& link = main_.Link();
     WithPortOpen(link, [&] {
       // A read that brought no number changes nothing: no number, no layout, no value.
-      if (const auto snapshot = link.ProtocolIsFt12() ? Ft12ReadSnapshot() : ModbusReadSnapshot()) {
+      if (const auto snapshot = main_.Service().ReadSnapshot()) {
         SpinEditNumCuts.SetValue(snapshot->Number);
         ShowSnapshot(*snapshot);
       }
@@ -123,12 +107,7 @@ void TFormCuts::ButtonReadCutsClick() {
 void TFormCuts::ButtonWriteCutsClick() {
   RunAlone([this] {
     serial::Exchange& link = main_.Link();
-    WithPortOpen(link, [&] {
-      if (link.ProtocolIsFt12())
-        Ft12WriteSnapshot();
-      else
-        ModbusWriteSnapshot();
-    });
+    WithPortOpen(link, [&] { main_.Service().WriteSnapshot(uint16_t(SpinEditNumCuts.Value())); });
   });
 }
 
@@ -136,51 +115,8 @@ void TFormCuts::ButtonExitCutsClick() { main_.Link().StopExchange(); }
 
 void TFormCuts::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }
 
-std::optional<Snapshot> TFormCuts::Ft12ReadSnapshot() {
-  serial::Exchange& link = main_.Link();
-  const uint8_t address = link.Address();
-  link.State().TxLength = ft12::ParameterRead(link.State().TxBuffer, address, ft12::ObjectSnapshot);
-  const auto value = ft12::ParameterReply(ft12::Ft12RoundTrip(link), address, ft12::ObjectSnapshot);
-  const auto number = value ? ft12::Uint16At(*value, 0) : std::nullopt;
-  if (!number) return std::nullopt;
-  Snapshot snapshot{*number, {}};
-  const std::span<const catalog::Shown> stored = StoredValues(main_.State().DeviceType);
-  for (size_t k = 0; k < stored.size(); ++k)
-    if (const auto single = ft12::SingleAt(*value, Ft12FirstStoredValue + 4 * k))
-      snapshot.Values[stored[k].Value] = *single;
-  return snapshot;
-}
-
-std::optional<Snapshot> TFormCuts::ModbusReadSnapshot() {
-  serial::Exchange& link = main_.Link();
-  const modbus::RegisterRead read{link.Address(), modbus::RegisterSnapshotNumber, modbus::SnapshotRegisterCount};
-  link.State().TxLength = modbus::ReadInputRegisters(link.State().TxBuffer, read);
-  const auto block = modbus::InputRegistersReply(modbus::ModbusRoundTrip(link), read);
-  const auto number = block ? block->SnapshotNumber(modbus::RegisterSnapshotNumber) : std::nullopt;
-  if (!number) return std::nullopt;
-  Snapshot snapshot{*number, {}};
-  for (const catalog::Shown& item : StoredValues(main_.State().DeviceType))
-    if (const auto stored = block->Float(modbus::SnapshotRegister(item.Value))) snapshot.Values[item.Value] = *stored;
-  return snapshot;
-}
-
-void TFormCuts::Ft12WriteSnapshot() {
-  serial::Exchange& link = main_.Link();
-  const auto number = uint16_t(SpinEditNumCuts.Value());
-  const std::array<uint8_t, 2> value{uint8_t(number), uint8_t(number >> 8)};
-  link.State().TxLength =
-      ft12::ParameterWrite(link.State().TxBuffer, ft12::BroadcastAddress, ft12::ObjectSnapshot, value);
-  ft12::Ft12Send(link);
-}
-
-void TFormCuts::ModbusWriteSnapshot() {
-  serial::Exchange& link = main_.Link();
-  link.State().TxLength = modbus::SnapshotCommand(link.State().TxBuffer, uint16_t(SpinEditNumCuts.Value()));
-  modbus::ModbusSend(link);
-}
-
 // K is stored, shown and filled only by an instrument whose version is not 0.
-void TFormCuts::ShowSnapshot(const Snapshot& snapshot) {
+void TFormCuts::ShowSnapshot(const serial::Snapshot& snapshot) {
   const serial::MainState& state = main_.State();
   const catalog::InstrumentType* type = catalog::FindType(state.DeviceType);
   if (!type) return;
@@ -190,11 +126,16 @@ void TFormCuts::ShowSnapshot(const Snapshot& snapshot) {
     (this->*box.Edit).SetVisible(std::any_of(items.begin(), items.end(), [&](const catalog::Shown& i) {
       return i.In == box.Role;
     }));
+  shown_.clear();
   for (const catalog::Shown& item : items) {
     const auto stored = snapshot.Values.find(item.Value);
-    (this->*EditOf(item.In))
-        .SetText(stored == snapshot.Values.end() ? ""
-                                                 : shell::QuantityText(item.Value, stored->second, decimalSeparator_));
+    ui::Edit& box = this->*EditOf(item.In);
+    if (stored == snapshot.Values.end()) {
+      box.SetText("");
+      continue;
+    }
+    box.SetText(shell::QuantityText(item.Value, stored->second, decimalSeparator_));
+    shown_.push_back({&box, item.Value, stored->second});
   }
 }
 

@@ -4,23 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <vector>
 
-#include "link/Panel.h"
+#include "link/InstrumentService.h"
 #include "shell/FormMain.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
 namespace dialogs {
-
-// What a snapshot read brought: the number, and the stored values of the device type's
-// quantities that the reply holds.
-struct Snapshot {
-  uint16_t Number;
-  std::map<serial::Quantity, float> Values;
-};
 
 class TFormCuts : public ui::Form {
  public:
@@ -53,19 +44,20 @@ class TFormCuts : public ui::Form {
   // The fifteen value boxes of the group.
   std::vector<ui::Edit*> ValueBoxes();
 
+  // A value the last read shows, with the box that shows it.
+  struct ShownValue {
+    ui::Edit* Box;
+    serial::Quantity Quantity;
+    float Value;
+  };
+  // What the last read brought, in the order of the type's reply; empty before a read.
+  const std::vector<ShownValue>& ShownValues() const { return shown_; }
+
   // Handlers.
   void ButtonReadCutsClick();
   void ButtonWriteCutsClick();
   void ButtonExitCutsClick();
   void FormClose(ui::CloseAction& action);
-
-  // Send the read request and take the reply; the snapshot when the reply to this request
-  // brought its number.
-  std::optional<Snapshot> Ft12ReadSnapshot();
-  std::optional<Snapshot> ModbusReadSnapshot();
-  // Broadcast the snapshot command with the number of SpinEditNumCuts; no reply is read.
-  void Ft12WriteSnapshot();
-  void ModbusWriteSnapshot();
 
  private:
   void SetUpControls();
@@ -75,11 +67,12 @@ class TFormCuts : public ui::Form {
   void RunAlone(Sequence&& sequence);
   // Lays the group out for DeviceType and fills its boxes: a value the read did not bring
   // leaves its box empty, so no box keeps a value of another snapshot.
-  void ShowSnapshot(const Snapshot& snapshot);
+  void ShowSnapshot(const serial::Snapshot& snapshot);
 
   shell::TFormMain& main_;
   char decimalSeparator_;
   bool running_ = false;  // a read or write sequence is running
+  std::vector<ShownValue> shown_;
 };
 
 }  // namespace dialogs

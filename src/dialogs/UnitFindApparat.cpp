@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/IdentifyDevice.h"
+#include "shell/FormMain.h"
 
 namespace dialogs {
 
@@ -66,7 +66,7 @@ void TFormFindApparat::ButtonOKClick() {
     PanelAddr.SetCaption("Адрес: " + std::to_string(n));
     PanelAddr.Repaint();
     ProgressBarFind.SetPosition(n);
-    if (shell::IdentifyRequest(link, uint8_t(n))) {
+    if (main_.Service().Identify(uint8_t(n))) {
       // A new value runs the box's change handler, whose stop rule clears DeviceFound and
       // closes the port; the device counts as found only after that.
       main_.SpinEditAdr.SetValue(n);

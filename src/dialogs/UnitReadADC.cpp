@@ -11,8 +11,6 @@
 #include "dialogs/OutputFile.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
-#include "ft12/Ft12Frame.h"
-#include "ft12/Ft12Messages.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/NumberFormat.h"
 
@@ -40,6 +38,7 @@ void TFormReadADC::SetUpControls() {
   Border = ui::BorderStyle::Dialog;
   SystemMenu = true;
   Position = ui::FormPosition::MainFormCenter;
+  KeyPreview = true;
 
   RadioGroup1.SetCaption("Канал");
   RadioGroup1.SetHint("Выберете необходимый канал");
@@ -74,7 +73,13 @@ void TFormReadADC::SetUpControls() {
 void TFormReadADC::WireEvents() {
   OnCreate = [this] { FormCreate(); };
   OnClose = [this](ui::CloseAction& action) { FormClose(action); };
+  OnKeyDown = [this](uint16_t& key, int) { FormKeyDown(key); };
   ButtonOK.OnClick = [this] { ButtonOKClick(); };
+}
+
+// Esc ends a running series after the sample in flight.
+void TFormReadADC::FormKeyDown(uint16_t key) {
+  if (key == ui::VK_ESCAPE && running_) stopAsked_ = true;
 }
 
 void TFormReadADC::ButtonOKClick() {
@@ -87,6 +92,7 @@ void TFormReadADC::ButtonOKClick() {
   if (!file) throw IoError("cannot create", SaveDialog1.FileName);
   const int count = SpinEditNum.Value();
   StartPlot();
+  stopAsked_ = false;
   const int missing = ReadSeries(file, count);
   file.close();
   if (!file) throw IoError("cannot write", SaveDialog1.FileName);
@@ -94,33 +100,31 @@ void TFormReadADC::ButtonOKClick() {
 }
 
 int TFormReadADC::ReadSeries(std::ostream& file, int count) {
-  const auto object = uint16_t(ft12::ObjectFirstAdcChannel + RadioGroup1.ItemIndex());
+  const int channel = RadioGroup1.ItemIndex();
   int missing = 0;
   WithPortOpen(main_.Link(), [&] {
-    for (int i = 0; i < count; ++i) {
-      const auto sample = ReadSample(object);
+    for (int i = 0; i < count && !SeriesStopped(); ++i) {
+      const auto sample = main_.Service().ReadAdcSample(channel);
       // A request whose reply brought no sample adds no line: the file holds real samples only.
       if (!sample) {
         ++missing;
         continue;
       }
+      // Shown, then written out at once: a crash loses at most the sample in flight, and a full
+      // disk ends the series at the first line it cannot take.
       const std::string line = std::to_string(*sample);
-      file << line << "\r\n";
-      if (!file) throw IoError("cannot write", SaveDialog1.FileName);
       MemoData.AddLine(line);
+      file << line << "\r\n" << std::flush;
+      if (!file) throw IoError("cannot write", SaveDialog1.FileName);
       PlotSample(*sample);
     }
   });
   return missing;
 }
 
-std::optional<uint16_t> TFormReadADC::ReadSample(uint16_t object) {
-  serial::Exchange& link = main_.Link();
-  const uint8_t address = link.Address();
-  link.State().TxLength = ft12::ParameterRead(link.State().TxBuffer, address, object);
-  const auto value = ft12::ParameterReply(ft12::Ft12RoundTrip(link), address, object);
-  return value ? ft12::Uint16At(*value, 0) : std::nullopt;
-}
+// A series of 50000 samples takes about 25 minutes and has no stop button: the close box (any
+// close of the dialog) and Esc end it, so that the window never seems to hang.
+bool TFormReadADC::SeriesStopped() const { return stopAsked_ || GetModalResult() != ui::ModalResult::None; }
 
 void TFormReadADC::StartPlot() {
   const std::string channel = catalog::AdcChannels[size_t(RadioGroup1.ItemIndex())];

@@ -1,6 +1,6 @@
 // The ADC samples dialog: reads a series of raw converter samples of one input channel over
-// FT1.2, one request a sample, into a text file chosen by the operator and into the memo, and
-// draws the series as it arrives, with its minimum, maximum, mean and peak-to-peak.
+// FT1.2 (the main window opens it only then), one request a sample, into a text file chosen by the operator and into
+// the memo, and draws the series as it arrives, with its minimum, maximum, mean and peak-to-peak.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,7 @@ class TFormReadADC : public ui::Form {
   void FormCreate() {}
   void ButtonOKClick();
   void FormClose(ui::CloseAction& action);
+  void FormKeyDown(uint16_t key);
 
  private:
   void SetUpControls();
@@ -49,14 +50,16 @@ class TFormReadADC : public ui::Form {
   // With the file created: a series of count requests over the port, sample by sample into
   // the file and the memo; the number of requests that brought no sample.
   int ReadSeries(std::ostream& file, int count);
-  std::optional<uint16_t> ReadSample(uint16_t object);
+  // The dialog was closed or Esc pressed during the series.
+  bool SeriesStopped() const;
   // A new series on the plot, and a sample of it.
   void StartPlot();
   void PlotSample(uint16_t sample);
   void ShowFigures();
 
   shell::TFormMain& main_;
-  bool running_ = false;  // a series is running
+  bool running_ = false;    // a series is running
+  bool stopAsked_ = false;  // Esc was pressed during it
   struct Figures {
     int Count = 0;
     uint16_t Min = 0, Max = 0;

@@ -1,6 +1,5 @@
 #include "dialogs/UnitSettings.h"
 
-#include <array>
 #include <span>
 #include <stdexcept>
 
@@ -9,10 +8,6 @@
 #include "dialogs/NumberKeyFilter.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
-#include "ft12/Ft12Frame.h"
-#include "ft12/Ft12Messages.h"
-#include "modbus/ModbusLink.h"
-#include "modbus/ModbusMessages.h"
 #include "platform/NumberParse.h"
 
 namespace dialogs {
@@ -20,8 +15,6 @@ namespace dialogs {
 using serial::Quantity;
 
 namespace {
-
-constexpr int SettlePauseMs = 200;
 
 // The rows of ratios and setpoints, each named by the box of the main window that shows its
 // value.
@@ -59,123 +52,6 @@ void HideRow(ui::Label& label, ui::Edit& edit) {
   label.SetCaption("");
   edit.SetVisible(false);
 }
-
-}  // namespace
-
-// One protocol's messages of the settings and the steps after each. The main window's
-// selectors follow each change of protocol, address and baud rate, so the later messages
-// and the next Start reach the instrument with its new settings.
-class SettingsWriter {
- public:
-  explicit SettingsWriter(shell::TFormMain& main) : main_(main), link_(main.Link()) {}
-  virtual ~SettingsWriter() = default;
-  virtual void Protocol(uint8_t index) = 0;
-  virtual void Address(uint8_t address) = 0;
-  virtual void BaudRate(int itemIndex) = 0;
-  virtual void Single(Quantity quantity, float value) = 0;
-
- protected:
-  // Selecting from code runs no change handler. The protocol message is the last of the
-  // sequence, so nothing more goes out on the port's present line settings.
-  void FollowProtocol(uint8_t index) {
-    main_.ComboBoxProtocol.SetItemIndex(index);
-    link_.ProcessMessages();
-  }
-  // Setting the address box runs its change handler, whose stop rule closes the port.
-  void FollowAddress(uint8_t address) {
-    main_.SpinEditAdr.SetValue(address);
-    link_.ProcessMessages();
-  }
-  void FollowBaudRate(int itemIndex) {
-    main_.ComboBoxBaudRate.SetItemIndex(itemIndex);
-    link_.ProcessMessages();
-    link_.ClosePort();
-    link_.OpenPort();
-  }
-  serial::MainState& State() { return link_.State(); }
-
-  shell::TFormMain& main_;
-  serial::Exchange& link_;
-};
-
-namespace {
-
-// ParameterWrite messages (type 160, cause 42).
-class Ft12SettingsWriter final : public SettingsWriter {
- public:
-  using SettingsWriter::SettingsWriter;
-  void Protocol(uint8_t index) override {
-    Send(ft12::ObjectProtocol, std::array{index});
-    AwaitReply();
-    FollowProtocol(index);
-  }
-  void Address(uint8_t address) override {
-    Send(ft12::ObjectAddress, std::array{address});
-    AwaitReply();
-    FollowAddress(address);
-    link_.OpenPort();
-  }
-  // The instrument answers at its new baud rate, so no reply is awaited.
-  void BaudRate(int itemIndex) override {
-    Send(ft12::ObjectBaudCode, std::array{catalog::BaudCodeOfItem(itemIndex)});
-    FollowBaudRate(itemIndex);
-    link_.Sleep(SettlePauseMs);
-  }
-  void Single(Quantity quantity, float value) override {
-    Send(ft12::ParameterObject(quantity), ft12::EncodeSingle(value));
-    AwaitReply();
-  }
-
- private:
-  void Send(uint16_t object, std::span<const uint8_t> value) {
-    State().TxLength = ft12::ParameterWrite(State().TxBuffer, link_.Address(), object, value);
-    ft12::Ft12Send(link_);
-  }
-  void AwaitReply() {
-    link_.Sleep(SettlePauseMs);
-    link_.WaitReply();
-    ft12::Ft12Receive(link_);
-  }
-};
-
-// ObjectWrite for the link settings, FloatWrite for ratios and setpoints.
-class ModbusSettingsWriter final : public SettingsWriter {
- public:
-  using SettingsWriter::SettingsWriter;
-  void Protocol(uint8_t index) override {
-    SendObject(modbus::ObjectProtocol, index);
-    link_.Sleep(SettlePauseMs);
-    FollowProtocol(index);
-  }
-  void Address(uint8_t address) override {
-    SendObject(modbus::ObjectAddress, address);
-    FollowAddress(address);
-    link_.ClosePort();
-    link_.OpenPort();
-    AwaitReply();
-  }
-  void BaudRate(int itemIndex) override {
-    SendObject(modbus::ObjectBaudCode, catalog::BaudCodeOfItem(itemIndex));
-    FollowBaudRate(itemIndex);
-    AwaitReply();
-  }
-  void Single(Quantity quantity, float value) override {
-    State().TxLength = modbus::FloatWrite(State().TxBuffer, link_.Address(), modbus::QuantityRegister(quantity), value);
-    modbus::ModbusSend(link_);
-    AwaitReply();
-  }
-
- private:
-  void SendObject(uint16_t object, uint8_t value) {
-    State().TxLength = modbus::ObjectWrite(State().TxBuffer, link_.Address(), object, std::array{value});
-    modbus::ModbusSend(link_);
-  }
-  void AwaitReply() {
-    link_.Sleep(SettlePauseMs);
-    link_.WaitReply();
-    modbus::ModbusReceive(link_);
-  }
-};
 
 }  // namespace
 
@@ -274,33 +150,22 @@ void TFormSettings::ButtonOKClick() {
   if (!run.Started()) return;
   serial::Exchange& link = main_.Link();
   WithPortOpen(link, [&] {
-    if (link.ProtocolIsFt12())
-      Ft12WriteSettings();
-    else
-      ModbusWriteSettings();
+    WriteSettings(main_.Service());
     link.ProcessMessages();
     ChangedFields = 0;
   });
 }
 
-void TFormSettings::Ft12WriteSettings() {
-  Ft12SettingsWriter writer(main_);
-  WriteSettings(writer);
-}
-
-void TFormSettings::ModbusWriteSettings() {
-  ModbusSettingsWriter writer(main_);
-  WriteSettings(writer);
-}
-
-void TFormSettings::WriteSettings(SettingsWriter& writer) {
+// The service is that of the protocol selected at OK; a protocol change is its last message.
+void TFormSettings::WriteSettings(serial::InstrumentService& service) {
+  serial::ConnectionFollower& follower = main_.Follower();
   // Each value is read from its box when its message is built. A selector with no item
   // selected (a text typed that names none) names no value, so nothing is sent for it.
-  if (ChangedFields & ChangedAddress) writer.Address(uint8_t(SpinEditNewAddr.Value()));
+  if (ChangedFields & ChangedAddress) service.WriteAddress(uint8_t(SpinEditNewAddr.Value()), follower);
   if ((ChangedFields & ChangedBaudRate) && ComboBoxBaudRate.ItemIndex() >= 0)
-    writer.BaudRate(ComboBoxBaudRate.ItemIndex());
+    service.WriteBaudRate(ComboBoxBaudRate.ItemIndex(), follower);
   const auto single = [&](uint32_t bit, Quantity quantity, const ui::Edit& edit) {
-    if (ChangedFields & bit) writer.Single(quantity, platform::ParseTypedNumber(edit.Text()));
+    if (ChangedFields & bit) service.WriteSetting(quantity, platform::ParseTypedNumber(edit.Text()));
   };
   // The ratio rows write Kt and Kn whatever the type; a setpoint row only the type's setpoint.
   single(ChangedKt, Quantity::Kt, EditKt);
@@ -314,7 +179,7 @@ void TFormSettings::WriteSettings(SettingsWriter& writer) {
   // Last: the instrument speaks its new protocol from this message on, and every message
   // before it went out in the protocol it spoke then.
   if ((ChangedFields & ChangedProtocol) && ComboBoxSetProtocol.ItemIndex() >= 0)
-    writer.Protocol(uint8_t(ComboBoxSetProtocol.ItemIndex()));
+    service.WriteProtocol(uint8_t(ComboBoxSetProtocol.ItemIndex()), follower);
 }
 
 void TFormSettings::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "link/InstrumentService.h"
 #include "shell/FormMain.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -24,8 +25,6 @@ enum ChangedField : uint32_t {
   ChangedMin2 = 0x080,
   ChangedProtocol = 0x100,
 };
-
-class SettingsWriter;
 
 class TFormSettings : public ui::Form {
  public:
@@ -71,15 +70,12 @@ class TFormSettings : public ui::Form {
   void ButtonOKClick();
   void FormClose(ui::CloseAction& action);
 
-  void Ft12WriteSettings();
-  void ModbusWriteSettings();
-
  private:
   void SetUpControls();
   void WireEvents();
   void AdaptRows();
-  // The messages of the changed fields in their fixed order.
-  void WriteSettings(SettingsWriter& writer);
+  // The messages of the changed fields in their fixed order, over the main window's protocol.
+  void WriteSettings(serial::InstrumentService& service);
 
   shell::TFormMain& main_;
   bool writing_ = false;  // a write sequence is running

@@ -165,7 +165,7 @@ void TFormTrend::PassLog::PassEnded() {
       file_.Begin(shell::LogHeader(columns_));
       begun_ = instrument;
     }
-    file_.Append(record_.Row(columns_, form_.App().Clock().Local()));
+    file_.Append(shell::LogRow(columns_, form_.App().Clock().Local(), record_.Values()));
   } catch (const shell::LogError& error) {
     form_.LogFailed(error);
   }

@@ -4,17 +4,12 @@
 
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
-#include "ft12/Ft12Frame.h"
-#include "ft12/Ft12Messages.h"
-#include "modbus/ModbusLink.h"
-#include "modbus/ModbusMessages.h"
 #include "platform/CodePage.h"
 
 namespace dialogs {
 
 namespace {
 
-constexpr int SettlePauseMs = 200;
 const std::string Blanks(UserTextLength, ' ');
 
 }  // namespace
@@ -73,20 +68,7 @@ void TFormUserText::ButtonOKClick() {
   Close();
 }
 
-void TFormUserText::WriteText(const std::array<uint8_t, UserTextLength>& text) {
-  serial::Exchange& link = main_.Link();
-  serial::MainState& state = link.State();
-  if (link.ProtocolIsFt12()) {
-    state.TxLength = ft12::ParameterWrite(state.TxBuffer, link.Address(), ft12::ObjectUserText, text);
-    ft12::Ft12Send(link);
-    link.Sleep(SettlePauseMs);
-    link.WaitReply();
-    ft12::Ft12Receive(link);
-  } else {
-    state.TxLength = modbus::ObjectWrite(state.TxBuffer, link.Address(), modbus::ObjectUserText, text);
-    modbus::ModbusRoundTrip(link, SettlePauseMs);
-  }
-}
+void TFormUserText::WriteText(const std::array<uint8_t, UserTextLength>& text) { main_.Service().WriteUserText(text); }
 
 void TFormUserText::ButtonCanselClick() { Close(); }
 

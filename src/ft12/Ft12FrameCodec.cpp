@@ -4,6 +4,13 @@
 
 namespace ft12 {
 
+namespace {
+
+constexpr uint8_t FunctionMask = 0x0F;
+constexpr uint8_t FunctionAck = 0;
+
+}  // namespace
+
 uint8_t Checksum(std::span<const uint8_t> summed) { return uint8_t(std::accumulate(summed.begin(), summed.end(), 0u)); }
 
 uint16_t FixedFrame(std::span<uint8_t> frame, uint8_t control, uint8_t address) {
@@ -32,5 +39,11 @@ bool IsSoundFrame(std::span<const uint8_t> bytes) {
 }
 
 bool BeginsVariableFrame(std::span<const uint8_t> bytes) { return !bytes.empty() && bytes[0] == VariableStart; }
+
+bool AcknowledgesWrite(std::span<const uint8_t> reply) {
+  if (reply.size() == 1) return reply[0] == SingleCharacter;
+  return reply.size() == FixedLength && reply[0] == FixedStart && IsSoundFrame(reply) &&
+         (reply[1] & FunctionMask) == FunctionAck;
+}
 
 }  // namespace ft12

@@ -52,5 +52,9 @@ std::optional<VariableFrame> DecodeVariableFrame(std::span<const uint8_t> bytes)
 bool IsSoundFrame(std::span<const uint8_t> bytes);
 // The bytes begin as a variable-length frame does, whatever follows.
 bool BeginsVariableFrame(std::span<const uint8_t> bytes);
+// The reply acknowledges a write: the single character E5, or a sound fixed-length frame with
+// the function "ACK" (a refusal comes back as user data with a negative cause). No reply is no
+// acknowledgement.
+bool AcknowledgesWrite(std::span<const uint8_t> reply);
 
 }  // namespace ft12

@@ -190,13 +190,20 @@ void PollParameter(serial::Exchange& exchange, serial::Panel& panel) {
 
 void PollClock(serial::Exchange& exchange, serial::Panel& panel) {
   serial::MainState& state = exchange.State();
-  state.TxLength = ClockSync(state.TxBuffer, exchange.Address(), exchange.App().Clock().Local());
-  Ft12RoundTrip(exchange);
+  if (state.PollSetsDeviceClock) {
+    state.TxLength = ClockSync(state.TxBuffer, exchange.Address(), exchange.App().Clock().Local());
+    Ft12RoundTrip(exchange);
+  }
   const uint8_t address = exchange.Address();
   if (const auto time = ClockReply(SendFixed(exchange, Class1Request, address), address)) panel.ShowDeviceClock(*time);
   EnterStep(state, StepLinkStart);
   ++state.PollPasses;
   panel.PassEnded();
+}
+
+void Ft12PollFromLinkStart(serial::Exchange& exchange, serial::Panel& panel) {
+  EnterStep(exchange.State(), StepLinkStart);
+  Ft12PollCycle(exchange, panel);
 }
 
 void Ft12PollCycle(serial::Exchange& exchange, serial::Panel& panel) {

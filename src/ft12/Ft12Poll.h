@@ -13,6 +13,8 @@ namespace ft12 {
 // Until ExchangeRunning is found clear at the top of a turn (or inside step 1): process
 // the pending messages, run the step of PollStep. Ends with StopExchange.
 void Ft12PollCycle(serial::Exchange& exchange, serial::Panel& panel);
+// The cycle from its link start, as every run of the poll begins.
+void Ft12PollFromLinkStart(serial::Exchange& exchange, serial::Panel& panel);
 
 // Step 0: ResetLink and LinkStatusRequest without frame count, then Class1Request with FCB 1.
 void PollLinkStart(serial::Exchange& exchange);

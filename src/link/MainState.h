@@ -21,6 +21,9 @@ struct MainState {
   int32_t PollStep = 0;
   int32_t PollIndex = 0;
   uint32_t PollPasses = 0;  // whole passes the poll cycles have completed in this run
+  // The FT1.2 poll's clock step sets the instrument's clock to the PC's; a gateway told to
+  // write nothing to the instruments clears it, and the step then only reads the clock.
+  bool PollSetsDeviceClock = true;
   // Receives that brought no sound reply: none came, its Modbus CRC failed, or it was not one
   // sound FT1.2 frame.
   uint32_t UnsoundReplies = 0;

@@ -39,7 +39,7 @@ void TraceFile::Create(const std::string& path) {
   buffer_.clear();
   // Our own 128-byte buffer is the only one, so the size on disk is what has been written out.
   const platform::CreatedFile created = platform::CreateExclusiveFile(path);
-  if (!created.File) throw IoError("cannot create", path, created.Error);
+  if (!created.File) throw TraceCreateError(IoError("cannot create", path, created.Error).what(), created.Refusal);
   file_ = created.File;
 }
 

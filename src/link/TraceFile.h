@@ -4,13 +4,24 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "link/PcapFile.h"
 #include "platform/Clock.h"
+#include "platform/ExclusiveFile.h"
 
 namespace serial {
+
+// The trace file could not be created: the I/O error, and why, for a caller that says what
+// to do about it.
+class TraceCreateError : public std::runtime_error {
+ public:
+  TraceCreateError(const std::string& what, platform::FileRefusal refusal)
+      : std::runtime_error(what), Refusal(refusal) {}
+  platform::FileRefusal Refusal;
+};
 
 class TraceFile {
  public:
@@ -24,7 +35,7 @@ class TraceFile {
   TraceFile& operator=(const TraceFile&) = delete;
 
   // Creates or empties the file in the working directory, only as a regular file that no
-  // other program holds (a symbolic link is not followed); throws the I/O error otherwise.
+  // other program holds (a symbolic link is not followed); throws TraceCreateError otherwise.
   // A file this trace had open is written out and closed first.
   void Create(const std::string& path = FileName);
   bool IsOpen() const { return file_ != nullptr; }

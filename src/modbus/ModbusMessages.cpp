@@ -124,4 +124,9 @@ std::optional<std::array<uint8_t, UserTextLength>> UserTextReply(std::span<const
   return text;
 }
 
+bool AcknowledgesWrite(std::span<const uint8_t> reply, std::span<const uint8_t> request) {
+  constexpr size_t ShortestReply = 4;  // address, function, CRC
+  return reply.size() >= ShortestReply && request.size() >= 2 && reply[0] == request[0] && reply[1] == request[1];
+}
+
 }  // namespace modbus

@@ -57,5 +57,8 @@ std::optional<RegisterBlock> InputRegistersReply(std::span<const uint8_t> reply,
 // The answer to the object read of the user text from the address: the address and
 // function, the response length of the 32 text bytes and a good CRC.
 std::optional<std::array<uint8_t, UserTextLength>> UserTextReply(std::span<const uint8_t> reply, uint8_t address);
+// The reply acknowledges the write request: a sound reply (the receive keeps only those) from
+// the address written to, with the function of the request; an exception sets its top bit.
+bool AcknowledgesWrite(std::span<const uint8_t> reply, std::span<const uint8_t> request);
 
 }  // namespace modbus

@@ -16,22 +16,9 @@ using serial::Quantity;
 // Register blocks of the pass.
 constexpr uint16_t MeasurementsStart = RegisterStatus;  // status, then 12..43
 constexpr uint16_t MeasurementsCount = 33;
-constexpr uint16_t RatiosStart = RegisterKt;
-constexpr uint16_t RatiosCount = 4;
-constexpr uint16_t SetpointsStart = 110;
-constexpr uint16_t SetpointsCount = 20;
 constexpr uint16_t RepeatCount = 2;  // one float
 
 constexpr int UserTextPauseMs = 200;
-
-// Reads the registers from the address in the main window's box; the block of the reply
-// to this read, if one came.
-std::optional<RegisterBlock> ReadRegisters(serial::Exchange& exchange, uint16_t start, uint16_t count) {
-  serial::MainState& state = exchange.State();
-  const RegisterRead read{exchange.Address(), start, count};
-  state.TxLength = ReadInputRegisters(state.TxBuffer, read);
-  return InputRegistersReply(ModbusRoundTrip(exchange), read);
-}
 
 template <class Item>
 void ShowFloats(serial::Panel& panel, const RegisterBlock& block, std::span<const Item> list) {
@@ -40,6 +27,13 @@ void ShowFloats(serial::Panel& panel, const RegisterBlock& block, std::span<cons
 }
 
 }  // namespace
+
+std::optional<RegisterBlock> ReadRegisters(serial::Exchange& exchange, uint16_t start, uint16_t count) {
+  serial::MainState& state = exchange.State();
+  const RegisterRead read{exchange.Address(), start, count};
+  state.TxLength = ReadInputRegisters(state.TxBuffer, read);
+  return InputRegistersReply(ModbusRoundTrip(exchange), read);
+}
 
 void ModbusPollCycle(serial::Exchange& exchange, serial::Panel& panel) {
   while (exchange.State().ExchangeRunning) {

@@ -2,10 +2,18 @@
 // while the exchange runs, with every accepted value shown on the measurement panel.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "link/Exchange.h"
 #include "link/Panel.h"
+#include "modbus/ModbusMessages.h"
 
 namespace modbus {
+
+// Reads the registers from the address in the main window's box; the block of the reply to
+// this read, if one came.
+std::optional<RegisterBlock> ReadRegisters(serial::Exchange& exchange, uint16_t start, uint16_t count);
 
 // Passes until ExchangeRunning is found false before a pass; then StopExchange.
 void ModbusPollCycle(serial::Exchange& exchange, serial::Panel& panel);

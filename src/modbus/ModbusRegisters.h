@@ -26,6 +26,11 @@ inline constexpr uint16_t RegisterSnapshotNumber = 61;  // then the stored value
 inline constexpr uint16_t SnapshotRegisterCount = 33;
 inline constexpr uint16_t RegisterKt = catalog::Facts(serial::Quantity::Kt).ModbusRegister;
 inline constexpr uint16_t RegisterKn = catalog::Facts(serial::Quantity::Kn).ModbusRegister;
+// The blocks the ratios and the setpoints are read in, whatever the type.
+inline constexpr uint16_t RatiosStart = RegisterKt;
+inline constexpr uint16_t RatiosCount = 4;
+inline constexpr uint16_t SetpointsStart = 110;
+inline constexpr uint16_t SetpointsCount = 20;
 
 // Objects.
 inline constexpr uint16_t ObjectAddress = 1;
@@ -50,8 +55,6 @@ uint16_t SnapshotRegister(serial::Quantity quantity);
 std::optional<serial::Quantity> RegisterQuantity(uint8_t deviceType, uint16_t reg);
 // The measured quantity whose stored value starts at the register of the snapshot.
 std::optional<serial::Quantity> SnapshotQuantity(uint8_t deviceType, uint16_t reg);
-// Frame offset of register r's data in a 0x04 reply to a read that started at register s.
-constexpr int ReplyOffset(uint16_t start, uint16_t r) { return 3 + 2 * (r - start); }
 
 // Register contents at a frame offset.
 // Float: IEEE 754 single, the bytes in the order of its little-endian image.

@@ -35,12 +35,4 @@ int64_t RealClock::UtcUs() const {
   return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-VirtualClock::VirtualClock(LocalTime start) : startWallMs_(WallMsFromLocal(start)) {}
-
-LocalTime VirtualClock::Local() const { return LocalFromWallMs(startWallMs_ + nowUs_ / 1000); }
-
-void VirtualClock::SleepUntilUs(int64_t deadlineUs) {
-  if (deadlineUs > nowUs_) nowUs_ = deadlineUs;
-}
-
 }  // namespace platform

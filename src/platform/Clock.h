@@ -1,6 +1,6 @@
 // The one clock of the program: timers, sleeps, the message loop's wait and time stamps
-// all read it. The real clock runs in the program; the virtual clock in tests only moves
-// when something waits, and then jumps straight to the deadline.
+// all read it. The real clock runs in the program; the tests run on the virtual clock of
+// tests/doubles/, which only moves when something waits.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,6 @@ class Clock {
   virtual int64_t UtcUs() const = 0;
   // Blocks the calling thread until NowUs() >= deadlineUs.
   virtual void SleepUntilUs(int64_t deadlineUs) = 0;
-  // True when waiting moves time without the thread sleeping.
-  virtual bool IsVirtual() const = 0;
 
   int64_t NowMs() const { return NowUs() / 1000; }
   void SleepMs(int64_t ms) { SleepUntilUs(NowUs() + ms * 1000); }
@@ -54,24 +52,6 @@ class RealClock final : public Clock {
   LocalTime Local() const override;
   int64_t UtcUs() const override;
   void SleepUntilUs(int64_t deadlineUs) override;
-  bool IsVirtual() const override { return false; }
-};
-
-class VirtualClock final : public Clock {
- public:
-  // Starts at monotonic time 0 and at the given local wall-clock time.
-  explicit VirtualClock(LocalTime start = {2017, 7, 4, 9, 5, 3, 42});
-  int64_t NowUs() const override { return nowUs_; }
-  LocalTime Local() const override;
-  // The start's local time taken as UTC, moved on with the clock.
-  int64_t UtcUs() const override { return startWallMs_ * 1000 + nowUs_; }
-  void SleepUntilUs(int64_t deadlineUs) override;
-  bool IsVirtual() const override { return true; }
-  void AdvanceUs(int64_t us) { SleepUntilUs(nowUs_ + us); }
-
- private:
-  int64_t nowUs_ = 0;
-  int64_t startWallMs_ = 0;  // milliseconds since 1970-01-01 of the start, as local time
 };
 
 }  // namespace platform

@@ -7,9 +7,13 @@
 
 namespace platform {
 
+// Why a file could not be made, for a caller that says what to do about it.
+enum class FileRefusal { None, HeldByAnother, Denied, Other };
+
 struct CreatedFile {
   std::FILE* File = nullptr;  // open for writing, unbuffered; null when it could not be made
   std::string Error;          // why not, for the user
+  FileRefusal Refusal = FileRefusal::None;
 };
 
 // Creates path, or empties it when it is a regular file, and holds an exclusive lock on it

@@ -2,10 +2,10 @@
 
 #include "catalog/BaudRates.h"
 #include "catalog/Instruments.h"
-#include "ft12/Ft12Poll.h"
-#include "modbus/ModbusPoll.h"
 #include "shell/IdentifyDevice.h"
 #include "shell/ModelTable.h"
+#include "shell/TraceRefusal.h"
+#include "ui/Layout.h"
 
 namespace shell {
 
@@ -22,6 +22,8 @@ TFormMain::TFormMain(ui::Application& app, MainServices services)
       trace_(app.Clock()),
       window_({ComboBoxNumCom, ComboBoxBaudRate, ComboBoxProtocol, SpinEditAdr, ProgressBar1, SpeedButtonStop}),
       exchange_(services_.State, window_, Timer1, services_.Opener, trace_, app),
+      protocols_(exchange_),
+      follower_(ComboBoxProtocol, SpinEditAdr, ComboBoxBaudRate, exchange_),
       panel_(PanelBoxes{EditUa,   EditUb,   EditUc,   EditIa,     EditIb,       EditIc,   EditPa,  EditPb, EditPc,
                         EditP,    EditQa,   EditQb,   EditQc,     EditQ,        EditK,    EditKn,  EditKt, EditMin1,
                         EditMax1, EditMin2, EditMax2, EditStatus, EditUserText, EditDate, EditTime},
@@ -86,6 +88,9 @@ void TFormMain::SetUpControls() {
 
   Panel2.SetAlign(ui::Align::Bottom);
   Panel2.SingleBorder = true;
+  // Shrunk any further, the top bar's buttons would be cut off.
+  MinClientWidth = ui::ContentWidth(Panel1);
+  MinClientHeight = Panel1.Height() + Panel2.Height();
   Label1.SetCaption(NotFoundText);
   ProgressBar1.BorderWidth = 2;
   ProgressBar1.Min = 0;
@@ -119,13 +124,32 @@ std::vector<ui::Edit*> TFormMain::ValueBoxes() {
 void TFormMain::FormCreate() {
   State().PortOpen = false;
   State().DeviceFound = false;
-  trace_.Create(services_.TracePath);
+  CreateTrace("");
   const platform::PortChoice ports = services_.ListPorts();
   ComboBoxNumCom.SetItems(ports.Items);
   ComboBoxNumCom.SetItemIndex(ports.Selected);
 }
 
+// Without a trace the window still opens with its port list and says what to do; «Старт»
+// tries again, and begins no exchange that could not be traced.
+bool TFormMain::CreateTrace(const std::string& lead) {
+  try {
+    trace_.Create(services_.TracePath);
+    traceError_.clear();
+    return true;
+  } catch (const serial::TraceCreateError& error) {
+    traceError_ = error.what();
+    App().MessageBox(lead + TraceRefusedText(error.Refusal, services_.TracePath), App().Title, ui::MessageButtons::Ok,
+                     ui::MessageIcon::Error);
+    return false;
+  }
+}
+
 void TFormMain::SpeedButtonStartClick() {
+  if (!trace_.IsOpen() && !CreateTrace(NoTraceStartText)) {
+    SpeedButtonStop.SetDown(true);
+    return;
+  }
   exchange_.OpenPort();
   try {
     IdentifyAndPoll();
@@ -147,20 +171,15 @@ void TFormMain::IdentifyAndPoll() {
     return;
   }
   ApplyModelTable(panel_.Boxes(), Label1, State().DeviceType, State().DeviceVersion);
-  const bool ft12 = exchange_.ProtocolIsFt12();
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(ft12);
+  const bool clock = Service().PollReadsClock();
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(clock);
   RunPoll();
 }
 
 void TFormMain::RunPoll() {
   State().ExchangeRunning = true;
-  State().PollStep = 0;
-  State().PollIndex = 0;
   State().PollPasses = 0;
-  if (exchange_.ProtocolIsFt12())
-    ft12::Ft12PollCycle(exchange_, panel_);
-  else
-    modbus::ModbusPollCycle(exchange_, panel_);
+  Service().Poll(panel_);
 }
 
 void TFormMain::SpeedButtonStopClick() { State().ExchangeRunning = false; }
@@ -190,7 +209,7 @@ void TFormMain::ButtonCutsClick() {
 
 void TFormMain::ButtonCalibrClick() {
   StopRule();
-  if (SpinEditAdr.Value() == 0 && exchange_.ProtocolIsFt12()) {
+  if (SpinEditAdr.Value() == 0 && Service().Calibrates()) {
     if (services_.Dialogs) services_.Dialogs->OpenCalibr();
     return;
   }
@@ -206,7 +225,7 @@ void TFormMain::ButtonTrendClick() {
 void TFormMain::FormKeyDown(uint16_t& key, int shift) {
   if (key == 'G' && shift == ui::ShiftAlt) return ButtonTrendClick();
   if (key != 'F' || shift != ui::ShiftAlt) return;
-  if (!exchange_.ProtocolIsFt12()) {
+  if (!Service().SamplesAdc()) {
     App().MessageBox("Доступно только в протоколе FT1.2", "");
     return;
   }

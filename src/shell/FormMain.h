@@ -14,6 +14,8 @@
 #include "platform/SerialPort.h"
 #include "shell/MainWindowLink.h"
 #include "shell/MeasurementPanel.h"
+#include "shell/ProtocolServices.h"
+#include "shell/SelectorFollower.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -115,9 +117,15 @@ class TFormMain : public ui::Form {
   void SetDialogs(MainDialogs* dialogs) { services_.Dialogs = dialogs; }
   serial::MainState& State() { return services_.State; }
   serial::Exchange& Link() { return exchange_; }
+  // The instrument's services in the protocol the selector names.
+  serial::InstrumentService& Service() { return protocols_.Selected(); }
+  // The selectors as a settings write makes them follow the instrument.
+  serial::ConnectionFollower& Follower() { return follower_; }
   serial::MainWindow& Window() { return window_; }
   MeasurementPanel& Panel() { return panel_; }
   serial::TraceFile& Trace() { return trace_; }
+  // The I/O error of the last trace file that could not be created; empty when it was.
+  const std::string& TraceError() const { return traceError_; }
   // Every value box of the body, in the window's order.
   std::vector<ui::Edit*> ValueBoxes();
 
@@ -142,14 +150,19 @@ class TFormMain : public ui::Form {
  private:
   void SetUpControls();
   void WireEvents();
+  // Creates the trace file; when it cannot, says why and what to do after lead, and is false.
+  bool CreateTrace(const std::string& lead);
   // The identification, the layout for the type and the poll, with the port open.
   void IdentifyAndPoll();
   void RunPoll();
 
   MainServices services_;
   serial::TraceFile trace_;
+  std::string traceError_;
   MainWindowLink window_;
   serial::Exchange exchange_;
+  ProtocolServices protocols_;
+  SelectorFollower follower_;
   MeasurementPanel panel_;
 };
 

@@ -19,15 +19,11 @@ inline constexpr const char* NotFoundMessage =
     "- неправильно установлен СОМ-порт;\r\n"
     "- неправильно установлена скорость обмена.";
 
-// The identification request of the selected protocol to the address; DeviceType and
-// DeviceVersion come only from the bytes of this reply. True when the type is a known one.
-// The search dialog sends it for every address it tries.
-bool IdentifyRequest(serial::Exchange& exchange, uint8_t address);
-
-// With the port open: true when an instrument was accepted at the address box's value or
-// by the search (DeviceFound true, port open, and after a search Start pressed again);
-// false after the not-found message, with the port closed. openSearchDialog shows the
-// search modally; it may be empty.
+// With the port open: resets the link and sends the identification request of the selected
+// protocol to the address box's value. True when an instrument was accepted there or by the
+// search (DeviceFound true, port open, and after a search Start pressed again); false after
+// the not-found message, with the port closed. openSearchDialog shows the search modally; it
+// may be empty.
 bool IdentifyDevice(serial::Exchange& exchange, ui::SpeedButton& speedButtonStart,
                     const std::function<void()>& openSearchDialog);
 

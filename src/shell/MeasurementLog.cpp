@@ -2,23 +2,11 @@
 
 #include "catalog/Instruments.h"
 #include "shell/CsvCells.h"
+#include "shell/QuantityNames.h"
 
 namespace shell {
 
-using serial::Quantity;
-
-std::string QuantityColumn(Quantity quantity) {
-  const catalog::QuantityFacts& facts = catalog::Facts(quantity);
-  return *facts.LogUnit ? std::string(facts.Symbol) + "_" + facts.LogUnit : facts.Symbol;
-}
-
 namespace {
-
-std::optional<Quantity> QuantityIn(uint8_t type, Box box) {
-  for (size_t q = 0; q < catalog::Quantities.size(); ++q)
-    if (catalog::QuantityBox(type, Quantity(q)) == box) return Quantity(q);
-  return std::nullopt;
-}
 
 std::optional<std::string> ColumnName(uint8_t type, Box box) {
   switch (box) {
@@ -33,9 +21,24 @@ std::optional<std::string> ColumnName(uint8_t type, Box box) {
     default:
       break;
   }
-  const auto quantity = QuantityIn(type, box);
+  const auto quantity = BoxQuantity(type, box);
   if (!quantity) return std::nullopt;
-  return QuantityColumn(*quantity);
+  return SymbolWithUnit(*quantity);
+}
+
+std::string LogCell(Box box, const PassValues& values) {
+  switch (box) {
+    case Box::Status:
+      return values.Status ? CsvStatus(*values.Status) : "";
+    case Box::UserText:
+      return values.UserText ? CsvText(*values.UserText) : "";
+    case Box::Date:
+      return values.DeviceClock ? CsvDeviceClock(*values.DeviceClock) : "";
+    default: {
+      const auto& quantity = values.Quantities[size_t(box)];
+      return quantity ? CsvNumber(quantity->Value) : "";
+    }
+  }
 }
 
 }  // namespace
@@ -58,23 +61,9 @@ std::string LogHeader(const std::vector<LogColumn>& columns) {
   return CsvRow(names);
 }
 
-void PassRecord::ShowQuantity(Quantity quantity, float value) {
-  if (const auto box = QuantityBox(state_.DeviceType, quantity)) cells_[size_t(*box)] = CsvNumber(value);
-}
-
-void PassRecord::ShowStatus(uint16_t value) { cells_[size_t(Box::Status)] = CsvStatus(value); }
-
-void PassRecord::ShowUserText(const std::array<uint8_t, 32>& oemBytes) {
-  cells_[size_t(Box::UserText)] = CsvText(UserTextUtf8(oemBytes));
-}
-
-void PassRecord::ShowDeviceClock(const std::array<uint8_t, 7>& time) {
-  cells_[size_t(Box::Date)] = CsvDeviceClock(time);
-}
-
-std::string PassRecord::Row(const std::vector<LogColumn>& columns, const platform::LocalTime& time) const {
+std::string LogRow(const std::vector<LogColumn>& columns, const platform::LocalTime& time, const PassValues& values) {
   std::vector<std::string> cells{CsvLocalTime(time)};
-  for (const LogColumn& column : columns) cells.push_back(cells_[size_t(column.Box)]);
+  for (const LogColumn& column : columns) cells.push_back(LogCell(column.Box, values));
   return CsvRow(cells);
 }
 

@@ -5,7 +5,7 @@
 
 #include "catalog/Instruments.h"
 #include "shell/CsvCells.h"
-#include "shell/MeasurementLog.h"
+#include "shell/QuantityNames.h"
 #include "shell/TrendColors.h"
 
 namespace shell {
@@ -93,7 +93,7 @@ void Trend::PassEnded() {
 
 std::string Trend::CsvHeader() const {
   std::vector<std::string> names{"Time"};
-  for (const Quantity q : quantities_) names.push_back(QuantityColumn(q));
+  for (const Quantity q : quantities_) names.push_back(SymbolWithUnit(q));
   return CsvRow(names);
 }
 

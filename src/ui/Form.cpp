@@ -28,6 +28,7 @@ ModalResult Form::ShowModal() {
     }
     ~ModalRun() {
       form.app_.GetBackend().HideForm(form);
+      form.focused_ = nullptr;
       form.app_.EndModal(form);
       form.modal_ = false;
     }
@@ -58,9 +59,13 @@ CloseAction Form::RunOnClose() {
   return action;
 }
 
+// The focus coming back to the control that had it (the window is active again after a
+// message box) enters nothing: the box keeps its caret and selection, as on Windows.
 void Form::MoveFocus(Control* control, bool byMouse) {
-  auto* left = control == ActiveControl ? nullptr : dynamic_cast<TextField*>(ActiveControl);
   ActiveControl = control;
+  if (control == focused_) return;
+  auto* left = dynamic_cast<TextField*>(focused_);
+  focused_ = control;
   if (left) left->DoExit();
   if (auto* entered = dynamic_cast<TextField*>(control)) entered->DoEnter(byMouse);
 }

@@ -36,10 +36,13 @@ class Form : public Control {
   bool SystemMenu = true;
   FormPosition Position = FormPosition::Designed;
   bool KeyPreview = false;
+  // The smallest client area a sizeable frame can be dragged to; 0 for no limit.
+  int MinClientWidth = 0;
+  int MinClientHeight = 0;
   // The control with the input focus, and where it starts when the form is shown.
   Control* ActiveControl = nullptr;
   // The focus has moved to control (the backend tells): the box it leaves and the box it
-  // enters hear of it.
+  // enters hear of it, unless it is the control that already had the focus.
   void MoveFocus(Control* control, bool byMouse);
 
   std::function<void()> OnCreate;
@@ -76,6 +79,7 @@ class Form : public Control {
   bool modal_ = false;
   CloseAction lastCloseAction_ = CloseAction::None;
   ControlObserver* observer_ = nullptr;
+  Control* focused_ = nullptr;  // the control the focus last entered; none once a modal run ends
 };
 
 }  // namespace ui

@@ -41,6 +41,12 @@ int ClientInset(const Control& container) {
   return panel && panel->SingleBorder ? 2 : 0;
 }
 
+int ContentWidth(const Control& container) {
+  int right = 0;
+  for (const Control* child : container.Children()) right = std::max(right, child->Left() + child->Width());
+  return right + 2 * ClientInset(container);
+}
+
 std::vector<Rect> RadioItemRects(int width, int height, int textHeight, int count, int columns) {
   std::vector<Rect> rects;
   if (count <= 0) return rects;

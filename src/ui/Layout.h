@@ -26,6 +26,10 @@ Rect PlaceInParent(const Control& control, int clientWidth, int clientHeight);
 // How far a container's client area lies inside its outer edge (a panel's single border).
 int ClientInset(const Control& container);
 
+// The width at which a container shows all its children: the farthest right edge, inside its
+// insets.
+int ContentWidth(const Control& container);
+
 // The items of a radio group of the given size, filled column by column below a caption of
 // textHeight pixels.
 std::vector<Rect> RadioItemRects(int width, int height, int textHeight, int count, int columns);

@@ -42,6 +42,11 @@ a system's platform folder used from the portable one|src/platform/PortList.cpp|
 the window programs' shared wiring including a backend|src/app/WindowProgram.cpp|#include "ui/fltk/FltkBackend.h"|of ui/fltk: app may include only
 an upward include in angle brackets|src/modbus/ModbusPoll.cpp|#include <shell/FormMain.h>|includes <shell/FormMain.h> of shell: modbus may include only
 the program including the simulator|src/shell/IdentifyDevice.cpp|#include "sim/Line.h"|of sim: shell may include only
+the simulator using the program's CRC|sim/ModbusSlave.cpp|#include "modbus/ModbusCrc.h"|of modbus: sim may include only platform, sim
+a shipped folder using a test double|src/link/Exchange.cpp|#include "tests/doubles/VirtualClock.h"|of tests/doubles: link may include only
+a test double using the program|tests/doubles/SimulatedLine.cpp|#include "link/Exchange.h"|of link: tests/doubles may include only
+mv90ctl's top folder using one of its sub-folders|src/app/ctl/CtlSession.cpp|#include "app/ctl/log/PollLog.h"|of app/ctl/log: app/ctl may include only
+one of mv90ctl's sub-folders using another|src/app/ctl/decode/TraceDecoder.cpp|#include "app/ctl/discover/DiscoverPlan.h"|of app/ctl/discover: app/ctl/decode may include only
 an OS header in src/link/|src/link/TraceFile.cpp|#include <unistd.h>|system header <unistd.h> outside src/platform/<os>/ and sim/PtyFrontEnd
 an OS header by its quoted name|src/ft12/Ft12Frame.cpp|#include "sys/stat.h"|system header "sys/stat.h" outside src/platform/<os>/
 a Windows header in the simulator's instruments|sim/Line.cpp|#include <windows.h>|system header <windows.h>
@@ -49,6 +54,7 @@ an OS header in a scenario test|tests/unit/scenario_modbus_test.cpp|#include <te
 a toolkit header in the main window|src/shell/FormMain.cpp|#include <FL/Fl.H>|toolkit header <FL/Fl.H> outside src/ui/fltk/
 a Win32 control header in the platform layer|src/platform/win32/Win32SerialPort.cpp|#include <commctrl.h>|toolkit header <commctrl.h> outside src/ui/win32/
 an FLTK header in the Win32 backend|src/ui/win32/FormWindow.cpp|#include <FL/Fl_Window.H>|toolkit header <FL/Fl_Window.H> outside src/ui/fltk/
+the MQTT library outside the gateway's broker connection|src/app/ctl/serve/Gateway.cpp|#include <mosquitto.h>|MQTT library header <mosquitto.h> outside src/app/ctl/serve/MosquittoBroker.cpp
 a folder the layering does not know|src/report/Report.cpp|#include "platform/Clock.h"|src/report/Report.cpp: a folder the layering does not know
 a misformatted line|src/ft12/Ft12Frame.h|int  Misformatted( int x ) ;|code should be clang-formatted
 CASES

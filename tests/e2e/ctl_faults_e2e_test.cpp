@@ -74,7 +74,8 @@ TEST(CtlFaults, AnAdcFileOnAFullDiskEndsWithTheErrorBoxAndTheSamplesReadPrinted)
       Ctl(dir, {"--port", sim.Ports()[0], "adc", "--channel", "Ua", "--count", "3", "--file", file}, "");
   EXPECT_EQ(r.ExitCode, 2) << r.Err;
   EXPECT_TRUE(Contains(r.Err, "I/O error: cannot write \"" + file + "\"")) << r.Err;
-  EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 3) << "the samples read\n" << r.Out;
+  // Each line is written out as it comes, so the series ends at the first one the disk refuses.
+  EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 1) << "the sample read\n" << r.Out;
 }
 
 TEST(CtlFaults, ATraceFileThatCannotBeMadeIsReportedAndNothingIsSent) {

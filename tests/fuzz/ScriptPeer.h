@@ -8,11 +8,11 @@
 #include <functional>
 
 #include "FuzzInput.h"
-#include "platform/SimulatedLine.h"
+#include "tests/doubles/SimulatedLine.h"
 
 namespace fuzz {
 
-class ScriptPeer final : public platform::LinePeer {
+class ScriptPeer final : public sim::LinePeer {
  public:
   // The pause that cuts a reply in two: longer than the reply timer's period at any baud rate.
   static constexpr int64_t CutPauseUs = 80000;

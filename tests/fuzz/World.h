@@ -12,10 +12,10 @@
 #include "RecordingOpener.h"
 #include "ScriptPeer.h"
 #include "link/MainState.h"
-#include "platform/Clock.h"
 #include "platform/PortList.h"
-#include "platform/SimulatedLine.h"
 #include "shell/FormMain.h"
+#include "tests/doubles/SimulatedLine.h"
+#include "tests/doubles/VirtualClock.h"
 #include "ui/Application.h"
 #include "ui/headless/HeadlessBackend.h"
 

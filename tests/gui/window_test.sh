@@ -91,6 +91,8 @@ dialog() {
     expect_centred "$window" "$w" "$h" "$title"
     expect_frame "$window" "$frame" fixed "$name"
   fi
+  [ "$(gui_property "$window" _NET_WM_WINDOW_TYPE)" = _NET_WM_WINDOW_TYPE_DIALOG ] ||
+    gui_fail "$title is not marked as a dialog: $(gui_property "$window" _NET_WM_WINDOW_TYPE)"
   shoot "$window" "dialog_$name" "$w" "$h"
   gui_click "$window" "$close_x" "$close_y"
   gui_wait_gone "$title"
@@ -186,8 +188,9 @@ gui_retry 5 list_closed || gui_fail "the baud rate list did not close"
 
 echo "dialogs"
 dialog settings '^Изменение установок прибора$' 424 310 273 286 "$no_menu_frame" gui_click "$main" "${settings[@]}"
-dialog usertext '^Пользовательские данные$' 273 128 203 96 "$no_menu_frame" gui_click "$main" "${usertext[@]}"
-dialog calibr '^Калибровка прибора$' 239 192 177 160 "$no_menu_frame" gui_click "$main" "${calibr[@]}"
+# Dialogs too narrow for their caption beside the buttons openbox keeps grow, controls centred.
+dialog usertext '^Пользовательские данные$' 313 128 223 96 "$no_menu_frame" gui_click "$main" "${usertext[@]}"
+dialog calibr '^Калибровка прибора$' 273 192 194 160 "$no_menu_frame" gui_click "$main" "${calibr[@]}"
 dialog cuts '^Срезы$' 533 283 392 252 "$sizeable_frame" gui_click "$main" "${cuts[@]}"
 dialog adc '^Чтение АЦП$' 695 326 202 292 "$dialog_frame" gui_keys "$main" alt+f
 
@@ -219,10 +222,10 @@ gui_click "$main" "${calibr[@]}"
 message_box '^  Калибровка невозможна!$' box_calibr_refused
 gui_click "$main" "${start[@]}"
 search=$(gui_wait_window '^Прибор не найден$')
-expect_centred "$search" 229 117 "search"
+expect_centred "$search" 253 117 "search"
 expect_frame "$search" "$dialog_frame" fixed search
-shoot "$search" dialog_search 229 117
-gui_click "$search" 173 91
+shoot "$search" dialog_search 253 117
+gui_click "$search" 185 91
 gui_wait_gone '^Прибор не найден$'
 message_box '^                   Ошибка!$' box_not_found
 shoot "$main" main_not_found 696 397

@@ -84,6 +84,8 @@ dialog() {
   "$@"
   window=$(gui_wait_window "$title" 20)
   expect_size "$window" "$w" "$h" "$title"
+  is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+  gui_retry 10 is_active "$window" || gui_fail "$title opened inactive: $(xdotool getactivewindow getwindowname)"
   [ "$name" = cuts ] || expect_centred "$window" "$title"  # the snapshot dialog has a place of its own
   shoot_settled "$window" "dialog_$name" "$w" "$h"
   gui_click "$window" "$close_x" "$close_y"

@@ -41,10 +41,12 @@ lintian --fail-on error,warning "$deb" || fail "lintian found errors or warnings
 expected_files="-rwxr-xr-x ./usr/bin/mv90cfg
 -rwxr-xr-x ./usr/bin/mv90ctl
 -rwxr-xr-x ./usr/bin/mv90sim
+-rw-r--r-- ./usr/lib/systemd/system/mv90-serve@.service
 -rw-r--r-- ./usr/share/applications/mv90cfg.desktop
 -rw-r--r-- ./usr/share/doc/mv90cfg/README.Debian
 -rw-r--r-- ./usr/share/doc/mv90cfg/changelog.gz
 -rw-r--r-- ./usr/share/doc/mv90cfg/copyright
+-rw-r--r-- ./usr/share/doc/mv90cfg/examples/mv90-serve.conf
 -rw-r--r-- ./usr/share/icons/hicolor/16x16/apps/mv90cfg.png
 -rw-r--r-- ./usr/share/icons/hicolor/32x32/apps/mv90cfg.png
 -rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/mv90cfg.svg
@@ -56,7 +58,7 @@ files=$(dpkg -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort -k2)
 dpkg -c "$deb" | awk '$2 != "root/root" { bad = 1; print } END { exit bad }' || fail "files not owned by root (above)"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libfltk1.3 libx11-6; do
+for library in libc6 libstdc++6 libfltk1.3 libx11-6 libmosquitto1; do
   grep -q "^ *$library\b" <<<"${depends//,/$'\n'}" || fail "Depends ($depends) lacks $library"
 done
 
@@ -90,6 +92,11 @@ help=$(/usr/bin/mv90ctl --help) || fail "/usr/bin/mv90ctl --help failed"
 while read -r command; do
   grep -q "^ *$command\b" <<<"$ctl_page" || fail "mv90ctl(1) lacks the command $command of the --help"
 done < <(sed -n '/^Commands:/,/^$/s/^  \([a-z]\+\).*/\1/p' <<<"$help" | sort -u)
+
+# The gateway's service, as systemd reads it for a line named north.
+if command -v systemd-analyze >/dev/null; then
+  systemd-analyze verify mv90-serve@north.service || fail "systemd finds fault with mv90-serve@.service (above)"
+fi
 
 # The window, started as the desktop's menu starts it.
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/mv90cfg.desktop)

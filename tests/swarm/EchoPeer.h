@@ -2,13 +2,13 @@
 // byte of a request straight back, as an RS-485 adapter that hears itself does.
 #pragma once
 
-#include "platform/SimulatedLine.h"
+#include "tests/doubles/SimulatedLine.h"
 
 namespace swarm {
 
-class EchoPeer final : public platform::LinePeer {
+class EchoPeer final : public sim::LinePeer {
  public:
-  EchoPeer(platform::SimulatedLine& wire, platform::LinePeer& instruments) : wire_(wire), instruments_(instruments) {
+  EchoPeer(platform::SimulatedLine& wire, sim::LinePeer& instruments) : wire_(wire), instruments_(instruments) {
     wire_.Attach(this);
   }
   ~EchoPeer() override { wire_.Attach(nullptr); }
@@ -25,7 +25,7 @@ class EchoPeer final : public platform::LinePeer {
 
  private:
   platform::SimulatedLine& wire_;
-  platform::LinePeer& instruments_;
+  sim::LinePeer& instruments_;
 };
 
 }  // namespace swarm

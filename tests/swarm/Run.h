@@ -22,6 +22,7 @@
 #include "World.h"
 #include "dialogs/ProgramDialogs.h"
 #include "sim/Line.h"
+#include "tests/doubles/VirtualClock.h"
 
 namespace swarm {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "link/TraceFile.h"
-#include "platform/SimulatedLine.h"
+#include "tests/doubles/SimulatedLine.h"
 
 namespace swarm {
 

@@ -33,11 +33,11 @@ constexpr catalog::Setting MadeUpSetpoints[] = {{Quantity::Pmin, Box::Min1, "Pmi
 constexpr Quantity MadeUpMain[] = {Quantity::P};
 constexpr Quantity MadeUpCalibration[] = {Quantity::F};
 constexpr uint8_t MadeUp = 'Z';
-constexpr catalog::InstrumentType MadeUpType{MadeUp,        "Частотомер-ваттметр MV99, версия ",
-                                             "MV99, срезы", MadeUpMeasured,
-                                             MadeUpRatios,  MadeUpSetpoints,
-                                             MadeUpMain,    MadeUpCalibration,
-                                             false};
+// clang-format off
+constexpr catalog::InstrumentType MadeUpType{
+    MadeUp, "Частотомер-ваттметр", "MV99", "MV99, срезы", MadeUpMeasured, MadeUpRatios, MadeUpSetpoints,
+    MadeUpMain, MadeUpCalibration, false};
+// clang-format on
 
 std::vector<catalog::InstrumentType> WithMadeUpType() {
   std::vector<catalog::InstrumentType> types(catalog::Types().begin(), catalog::Types().end());

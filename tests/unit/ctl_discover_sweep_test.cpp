@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/ctl/discover/DiscoverSweep.h"
-#include "platform/Clock.h"
-#include "platform/SimulatedLine.h"
 #include "shell/FormMain.h"
 #include "sim/Line.h"
 #include "support/ProgramFixture.h"
+#include "tests/doubles/SimulatedLine.h"
+#include "tests/doubles/VirtualClock.h"
 #include "ui/Application.h"
 #include "ui/headless/HeadlessBackend.h"
 

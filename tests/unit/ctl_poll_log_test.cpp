@@ -57,7 +57,7 @@ class CtlPollLog : public testing_support::SimProgram {
       ended = interrupt.Message;
       code = interrupt.ExitCode;
     }
-    ::testing::internal::GetCapturedStdout();
+    printed = ::testing::internal::GetCapturedStdout();
     return code;
   }
 
@@ -99,6 +99,7 @@ class CtlPollLog : public testing_support::SimProgram {
 
   app::CtlReport report;
   std::string ended;  // the message of a command ended unfinished
+  std::string printed;
   std::vector<std::string> header;
   std::vector<PassEnd> passEnds;
 };
@@ -175,6 +176,60 @@ TEST_F(CtlPollLog, APassWithABadReplyLeavesItsCellsEmpty) {
     EXPECT_EQ(Number(rows[r].at("Pmin_W")), in.Setpoints[size_t(Setpoint::Pmin)]) << "row " << r;
     EXPECT_FALSE(rows[r].at("UserText").empty()) << "row " << r;
   }
+}
+
+// poll --json keeps the boxes' texts and gives the numbers beside them: those of the last pass,
+// and none for a box whose read that pass was refused, though its text stays from the pass before.
+TEST_F(CtlPollLog, JsonGivesTheNumbersTheLastPassBroughtBesideTheTexts) {
+  sim::Instrument& in = AddInstrument('K', 1, sim::Protocol::Modbus);
+  // The second pass's read of the status and the measurements is refused with an exception,
+  // a sound reply, so that pass counts and is the last.
+  backend.When([this] { return state.ExchangeRunning && state.PollPasses == 1; },
+               [&in] { in.Faults.ExceptionCode = 0x02; });
+  onExchange = [&in](const sim::Exchange&) { in.Faults.ExceptionCode.reset(); };
+  ASSERT_EQ(Poll({"--passes", "2", "--json"}), app::ExitOk) << ended;
+  const auto number = [](float value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+  };
+  EXPECT_NE(printed.find("\"EditUa\":\"Ua = "), std::string::npos) << "the text of the first pass stays: " << printed;
+  for (const char* refused : {"\"EditUa\":{", "\"EditK\":{", "\"EditStatus\":{"})
+    EXPECT_EQ(printed.find(refused), std::string::npos) << refused << " " << printed;
+  const std::string kept[] = {
+      R"("EditKt":{"quantity":"Kt","value":150,"unit":""})",
+      R"("EditKn":{"quantity":"Kn","value":60,"unit":""})",
+      "\"EditMin1\":{\"quantity\":\"Pmin\",\"value\":" + number(in.Setpoints[size_t(Setpoint::Pmin)]) +
+          ",\"unit\":\"W\"}",
+      "\"EditMax2\":{\"quantity\":\"Qmax\",\"value\":" + number(in.Setpoints[size_t(Setpoint::Qmax)]) +
+          ",\"unit\":\"var\"}",
+  };
+  for (const std::string& k : kept) EXPECT_NE(printed.find(k), std::string::npos) << k << "\n" << printed;
+}
+
+TEST_F(CtlPollLog, JsonNumbersOfAnFt12PassReadBackAsTheSinglesSent) {
+  sim::Instrument& in = AddInstrument('a', 3, sim::Protocol::Ft12);
+  ASSERT_EQ(Poll({"--json"}), app::ExitOk) << ended;
+  const struct {
+    const char* Box;
+    const char* Quantity;
+    float Value;
+    const char* Unit;
+  } cases[] = {
+      {"EditUa", "Ia", in.Value(Measured::Ia, 0), "A"},
+      {"EditUc", "Ic", in.Value(Measured::Ic, 0), "A"},
+      {"EditKt", "Kt", 150.0f, ""},
+      {"EditMax1", "Imax", in.Setpoints[size_t(Setpoint::Imax)], "A"},
+  };
+  for (const auto& c : cases) {
+    char value[32];
+    const std::string expected =
+        std::string("\"") + c.Box + "\":{\"quantity\":\"" + c.Quantity +
+        "\",\"value\":" + std::string(value, std::to_chars(value, value + sizeof value, c.Value).ptr) + ",\"unit\":\"" +
+        c.Unit + "\"}";
+    EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+  }
+  EXPECT_NE(printed.find(R"("EditStatus":{"quantity":"Status","value":6699,"unit":""})"), std::string::npos)
+      << "0x1A2B: " << printed;
 }
 
 TEST_F(CtlPollLog, IntervalWritesTheFirstPassThatEndsAtLeastSSecondsAfterTheLastRow) {

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "app/ctl/PortOpenCause.h"
-#include "platform/SimulatedLine.h"
+#include "tests/doubles/SimulatedLine.h"
+#include "tests/doubles/VirtualClock.h"
 
 namespace {
 

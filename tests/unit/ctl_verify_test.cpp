@@ -10,10 +10,11 @@
 #include <sstream>
 
 #include "app/ctl/Commands.h"
-#include "app/ctl/commands/Acknowledgement.h"
 #include "app/ctl/commands/RunRecord.h"
 #include "app/ctl/commands/VerifiedWrite.h"
+#include "ft12/Ft12FrameCodec.h"
 #include "modbus/ModbusCrc.h"
+#include "modbus/ModbusMessages.h"
 #include "platform/NumberParse.h"
 #include "support/SimProgram.h"
 
@@ -93,11 +94,9 @@ TEST(CtlVerify, AWriteIsAcknowledgedByThePositiveReplyOfItsProtocol) {
       {"no reply or a bad CRC", false, {}, false},
   };
   for (const auto& c : cases) {
-    serial::MainState state;
-    std::copy(modbusWrite.begin(), modbusWrite.end(), state.TxBuffer.begin());
-    std::copy(c.Reply.begin(), c.Reply.end(), state.RxBuffer.begin());
-    state.RxCount = uint16_t(c.Reply.size());
-    EXPECT_EQ(app::LastWriteAcknowledged(state, c.Ft12), c.Acknowledged) << c.Name;
+    const bool acknowledged =
+        c.Ft12 ? ft12::AcknowledgesWrite(c.Reply) : modbus::AcknowledgesWrite(c.Reply, modbusWrite);
+    EXPECT_EQ(acknowledged, c.Acknowledged) << c.Name;
   }
 }
 

@@ -188,6 +188,48 @@ TEST_F(ReadAdcDialog, ThePlotAndTheFiguresFollowTheSeriesAsItArrives) {
   EXPECT_EQ(FileText("samples.txt"), "100\r\n140\r\n90\r\n130\r\n");
 }
 
+// Each sample's line is in the file as soon as it is shown; the close box and Esc end a long
+// series after the sample in flight, leaving the file whole. The close box then closes the
+// dialog, Esc leaves it open.
+TEST_F(ReadAdcDialog, EachLineIsWrittenAsItComesAndTheCloseBoxOrEscEndsTheSeries) {
+  const struct {
+    const char* Name;
+    bool CloseBox;
+  } cases[] = {{"close box", true}, {"Esc", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Answer(131, SampleReply(131, 12));
+    std::string onDisk;
+    size_t shown = 0;
+    bool stillOpen = false;
+    backend.When([this] { return app.ModalForm() && dynamic_cast<TFormReadADC*>(app.ModalForm()); },
+                 [&, this] {
+                   auto& d = *dynamic_cast<TFormReadADC*>(app.ModalForm());
+                   backend.When([&d] { return d.MemoData.Lines().size() == 3; },
+                                [&, this] {
+                                  onDisk = FileText("long.txt");
+                                  if (c.CloseBox)
+                                    d.Close();
+                                  else
+                                    backend.Key(d, ui::VK_ESCAPE, ui::ShiftNone, &d.MemoData);
+                                });
+                   Read(d, "long.txt", 0, 50000);
+                   shown = d.MemoData.Lines().size();
+                   stillOpen = d.GetModalResult() == ui::ModalResult::None;
+                   d.Close();
+                 });
+    app.ShowModal(std::make_unique<TFormReadADC>(form));
+    EXPECT_EQ(onDisk, "12\r\n12\r\n12\r\n");
+    EXPECT_GE(shown, 3u);
+    EXPECT_LE(shown, 4u);
+    std::string whole;
+    for (size_t i = 0; i < shown; ++i) whole += "12\r\n";
+    EXPECT_EQ(FileText("long.txt"), whole);
+    EXPECT_EQ(stillOpen, !c.CloseBox);
+    EXPECT_FALSE(com2.Opened());
+  }
+}
+
 TEST_F(ReadAdcDialog, ExistingFileIsOverwritten) {
   std::ofstream("old.txt", std::ios::binary) << "123456789\r\n123456789\r\n123456789\r\n";
   Answer(131, SampleReply(131, 0));

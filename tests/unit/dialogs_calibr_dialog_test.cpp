@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Quantities.h"
 #include "dialogs/UnitCalibr.h"
 #include "ft12/Ft12Messages.h"
 #include "sim/Line.h"
@@ -110,9 +111,13 @@ TEST_F(CalibrDialog, EachTypeOffersItsItemsAndCalibratesConsecutiveObjects) {
       EXPECT_EQ(d.ComboBoxParam.ItemIndex(), 0);
       EXPECT_EQ(d.ComboBoxParam.Text(), c.Items[0]);
     });
-    for (int i = 0; i < int(c.Items.size()); ++i) EXPECT_EQ(dialogs::CalibrationObject(c.Type, i), c.FirstObject + i);
-    EXPECT_EQ(dialogs::CalibrationObject(c.Type, -1), std::nullopt);
-    EXPECT_EQ(dialogs::CalibrationObject(c.Type, int(c.Items.size())), std::nullopt);
+    for (int i = 0; i < int(c.Items.size()); ++i) {
+      const auto item = dialogs::CalibrationItem(c.Type, i);
+      ASSERT_TRUE(item);
+      EXPECT_EQ(catalog::Facts(*item).Ft12Calibration, c.FirstObject + i);
+    }
+    EXPECT_EQ(dialogs::CalibrationItem(c.Type, -1), std::nullopt);
+    EXPECT_EQ(dialogs::CalibrationItem(c.Type, int(c.Items.size())), std::nullopt);
   }
 }
 

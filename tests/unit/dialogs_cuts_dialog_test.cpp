@@ -164,10 +164,17 @@ TEST_P(CutsDisplay, ReadShowsTheStoredSnapshotInTheBoxesOfTheType) {
     Press(d.ButtonReadCuts);
     EXPECT_EQ(d.SpinEditNumCuts.Value(), 4321) << "the read replaces the number typed";
     EXPECT_EQ(d.GroupBoxCuts.Caption(), c.Caption);
+    // The numbers behind the texts, for mv90ctl's JSON: each box with its quantity and value.
+    std::map<std::string, std::pair<Quantity, float>> numbers;
+    for (const TFormCuts::ShownValue& v : d.ShownValues()) numbers[v.Box->Name()] = {v.Quantity, v.Value};
+    EXPECT_EQ(numbers.size(), c.Shown.size());
     for (ui::Edit* box : d.ValueBoxes()) {
       const auto shown = c.Shown.find(box->Name());
       EXPECT_EQ(box->Visible(), shown != c.Shown.end()) << box->Name();
       EXPECT_EQ(box->Text(), shown == c.Shown.end() ? "" : Text(shown->second, in)) << box->Name();
+      if (shown == c.Shown.end()) continue;
+      const std::pair<Quantity, float> number{shown->second, in.Stored.Values[int(StoredAs(shown->second))]};
+      EXPECT_EQ(numbers[box->Name()], number) << box->Name();
     }
   });
   EXPECT_FALSE(state.PortOpen);
@@ -290,6 +297,9 @@ TEST_F(CutsDialog, ReplyThatBringsPartOfTheValuesEmptiesTheBoxesItDidNotBring) {
     EXPECT_EQ(d.EditUa.Text(), shell::QuantityText(Quantity::Ia, 2.0f, platform::DecimalSeparator()));
     EXPECT_EQ(d.EditUb.Text(), "") << "Ib did not come with this reply";
     EXPECT_EQ(d.EditUc.Text(), "");
+    ASSERT_EQ(d.ShownValues().size(), 1u) << "a number only for what the reply brought";
+    EXPECT_EQ(d.ShownValues()[0].Box, &d.EditUa);
+    EXPECT_EQ(d.ShownValues()[0].Value, 2.0f);
   });
 }
 

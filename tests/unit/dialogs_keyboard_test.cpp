@@ -64,6 +64,26 @@ TEST_F(DialogKeyboard, DeleteInANumberBoxDeletesWithoutTheFilterMessage) {
   EXPECT_TRUE(backend.MessageBoxes().empty());
 }
 
+// A refused key leaves the box as it was: the message box gives the focus back to the box it
+// came from, with the text, caret and selection the key found there.
+TEST_F(DialogKeyboard, ARefusedKeyLeavesTextAndCaretAsTheyWere) {
+  std::string text;
+  int caret = -1, selected = -1;
+  Run<dialogs::TFormSettings>([&](dialogs::TFormSettings& d) {
+    backend.Focus(d.EditKt);
+    backend.Type(d.EditKt, u"12.");
+    backend.Post([&] { caret = d.EditKt.Caret(), selected = d.EditKt.SelLength(); });
+    backend.Type(d.EditKt, u",5");
+    backend.Post([&] { text = d.EditKt.Text(); });
+    backend.Click(d.ButtonCansel);
+  });
+  ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+  EXPECT_EQ(backend.MessageBoxes()[0].Caption, "Неизвестный символ!");
+  EXPECT_EQ(caret, 2);
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(text, "12,5");
+}
+
 // The box opens holding the instrument's 32 characters, all selected: what the user types
 // replaces them.
 TEST_F(DialogKeyboard, TypingInTheUserTextBoxReplacesTheTextShown) {

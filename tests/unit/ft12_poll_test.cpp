@@ -19,7 +19,7 @@ constexpr int64_t TurnaroundUs = 1000;
 
 // The far end for the poll: it cuts the line into FT1.2 frames and answers each complete
 // frame with what Respond returns (nothing: silence).
-class FrameInstrument final : public platform::LinePeer {
+class FrameInstrument final : public sim::LinePeer {
  public:
   explicit FrameInstrument(platform::SimulatedLine& line) : line_(line) { line.Attach(this); }
   std::function<Bytes(const Bytes& frame)> Respond;
@@ -465,6 +465,14 @@ TEST_F(Ft12Poll, ClockStepSendsTheProgramsTimeAndShowsOnlyAFreshClock) {
     EXPECT_EQ(panel.Shown, c.Shown ? std::vector<std::string>{"clock=9:5"} : std::vector<std::string>{}) << c.Name;
     EXPECT_EQ(state.PollStep, 0);
   }
+}
+
+TEST_F(Ft12Poll, ClockStepThatMaySetNothingOnlyReadsTheClock) {
+  state.PollSetsDeviceClock = false;
+  instrument.Respond = [&](const Bytes& f) { return IsFixed(f) ? ClockReply : Bytes{0xE5}; };
+  EXPECT_EQ(RunStep(5, [&] { ft12::PollClock(link, panel); }), (std::vector<std::string>{"C1"}));
+  EXPECT_EQ(panel.Shown, std::vector<std::string>{"clock=9:5"});
+  EXPECT_EQ(state.PollStep, 0);
 }
 
 TEST_F(Ft12Poll, StopDuringParameterStepEndsAfterTheCurrentCall) {

@@ -8,6 +8,7 @@
 
 #include "link/PcapFile.h"
 #include "support/LinkFixture.h"
+#include "tests/doubles/VirtualClock.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "support/LinkFixture.h"
 #include "support/SmallTmpfs.h"
+#include "tests/doubles/VirtualClock.h"
 
 namespace {
 
@@ -152,12 +153,13 @@ TEST(TraceFileErrors, ASecondTraceInTheSameDirectoryFindsTheFileHeldAndLeavesIt)
     for (int i = 0; i < 7; ++i) first.SentLine(frame, 3);
     serial::TraceFile second(clock);
     EXPECT_THROW(
-        try { second.Create(path); } catch (const std::runtime_error& e) {
+        try { second.Create(path); } catch (const serial::TraceCreateError& e) {
           EXPECT_EQ(std::string(e.what()),
                     "I/O error: cannot create \"" + path + "\": held by another program writing its trace here");
+          EXPECT_EQ(e.Refusal, platform::FileRefusal::HeldByAnother);
           throw;
         },
-        std::runtime_error);
+        serial::TraceCreateError);
     for (int i = 0; i < 7; ++i) first.SentLine(frame, 3);
   }
   const std::string text = FileText(path);

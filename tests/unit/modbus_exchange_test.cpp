@@ -24,8 +24,8 @@
 #include "modbus/ModbusMessages.h"
 #include "modbus/ModbusPoll.h"
 #include "platform/Clock.h"
-#include "platform/SimulatedLine.h"
 #include "support/LinkFixture.h"
+#include "tests/doubles/SimulatedLine.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -48,7 +48,7 @@ const Bytes ExceptionReply{0x01, 0x84, 0x02, 0xC2, 0xC1};
 // The far end: takes each request whole, records it and answers it by its start register
 // (the object number for 0x14) with a canned frame, with silence, or from its register
 // image: register r's two bytes at 2r and 2r + 1.
-class ScriptedInstrument final : public platform::LinePeer {
+class ScriptedInstrument final : public sim::LinePeer {
  public:
   struct Request {
     uint8_t Address;

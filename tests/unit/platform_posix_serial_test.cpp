@@ -17,6 +17,7 @@
 
 #include "platform/PortList.h"
 #include "platform/posix/PosixSerialPort.h"
+#include "tests/doubles/VirtualClock.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "link/TraceFile.h"
-#include "platform/Clock.h"
+#include "tests/doubles/VirtualClock.h"
 
 namespace {
 

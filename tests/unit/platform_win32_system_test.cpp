@@ -7,6 +7,7 @@
 #include "platform/PortDetails.h"
 #include "platform/SystemPorts.h"
 #include "platform/win32/Win32SerialPort.h"
+#include "tests/doubles/VirtualClock.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // Answers every complete request with the next canned reply (an empty one: silence).
-class CannedInstrument final : public platform::LinePeer {
+class CannedInstrument final : public sim::LinePeer {
  public:
   explicit CannedInstrument(platform::SimulatedLine& line) : line_(line) { line.Attach(this); }
   std::vector<Bytes> Replies;

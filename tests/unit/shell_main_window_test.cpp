@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "shell/TraceRefusal.h"
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -77,6 +78,14 @@ TEST_F(MainWindow, TopBarControlsStandWhereDesigned) {
     EXPECT_EQ(c.Control->Hint(), c.Hint) << c.Control->Name();
     EXPECT_TRUE(c.Control->ShowHint()) << c.Control->Name();
   }
+}
+
+// The window shrinks no further than where the top bar's controls and both bars still show.
+TEST_F(MainWindow, ShrinksNoFurtherThanTheTopBarsControlsFit) {
+  for (const ui::Control* c : form.Panel1.Children())
+    EXPECT_LE(c->Left() + c->Width() + 2 * 2, form.MinClientWidth) << c->Name();  // inside the border
+  EXPECT_LE(form.MinClientWidth, form.Width());
+  EXPECT_EQ(form.MinClientHeight, form.Panel1.Height() + form.Panel2.Height());
 }
 
 TEST_F(MainWindow, CalibrationNeedsAddressZeroAndFt12) {
@@ -200,16 +209,38 @@ TEST_F(MainWindow, PortThatCannotBeOpenedShowsTheErrorAndLeavesStartPressed) {
   EXPECT_TRUE(form.SpeedButtonStart.Down());
 }
 
-TEST_F(MainWindow, TraceFileThatCannotBeCreatedLeavesThePortListEmpty) {
-  // In a directory of its own, as the fixture's window holds the first io_debug.txt open.
+// A trace file that cannot be created is said in Russian with the way out, and the window
+// opens with its port list all the same; «Старт» then says that no trace can be written and
+// sends nothing. In the fixture's folder the fixture's window holds io_debug.txt.
+TEST_F(MainWindow, TraceFileThatCannotBeCreatedIsSaidAndThePortListStillFills) {
   std::filesystem::create_directories("blocked/io_debug.txt");
-  std::filesystem::current_path("blocked");
-  serial::MainState other;
-  shell::TFormMain second(app, {other, opener, [] { return platform::ChooseSpoolerPorts({"COM1:", "COM2:"}); }});
-  std::filesystem::current_path("..");
-  ASSERT_EQ(backend.MessageBoxes().size(), 1u);
-  EXPECT_EQ(backend.MessageBoxes().back().Icon, ui::MessageIcon::Error);
-  EXPECT_TRUE(second.ComboBoxNumCom.Items().empty());
+  const struct {
+    const char* Folder;
+    platform::FileRefusal Refusal;
+  } cases[] = {{".", platform::FileRefusal::HeldByAnother}, {"blocked", platform::FileRefusal::Other}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Folder);
+    const size_t before = backend.MessageBoxes().size();
+    const auto home = std::filesystem::current_path();
+    std::filesystem::current_path(c.Folder);
+    serial::MainState other;
+    shell::TFormMain second(app, {other, opener, [] { return platform::ChooseSpoolerPorts({"COM1:", "COM2:"}); }});
+    ASSERT_EQ(backend.MessageBoxes().size(), before + 1);
+    const ui::MessageBoxSpec& box = backend.MessageBoxes().back();
+    EXPECT_EQ(box.Text, shell::TraceRefusedText(c.Refusal, "io_debug.txt"));
+    EXPECT_EQ(box.Icon, ui::MessageIcon::Error);
+    EXPECT_NE(second.TraceError().find("I/O error: cannot create \"io_debug.txt\""), std::string::npos);
+    EXPECT_EQ(second.ComboBoxNumCom.Items(), (std::vector<std::string>{"COM1", "COM2"}));
+    com2.ClearWrites();
+    backend.Click(second.SpeedButtonStart);
+    app.ProcessMessages();
+    std::filesystem::current_path(home);
+    ASSERT_EQ(backend.MessageBoxes().size(), before + 2);
+    EXPECT_EQ(backend.MessageBoxes().back().Text,
+              shell::NoTraceStartText + shell::TraceRefusedText(c.Refusal, "io_debug.txt"));
+    EXPECT_TRUE(second.SpeedButtonStop.Down());
+    EXPECT_TRUE(com2.Writes().empty());
+  }
 }
 
 TEST_F(MainWindow, ExitStopsAndEndsTheProgram) {

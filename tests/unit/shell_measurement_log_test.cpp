@@ -143,7 +143,8 @@ TEST(ShellMeasurementLog, ARowHoldsWhatThePassBroughtAndLeavesTheRestEmpty) {
   const auto columns = shell::LogColumns('A', 1, true);
   shell::PassRecord record(state);
   const platform::LocalTime at{2026, 12, 24, 11, 40, 5, 123};
-  EXPECT_EQ(record.Row(columns, at), "2026-12-24T11:40:05.123,,,,,,,") << "a pass that brought nothing";
+  EXPECT_EQ(shell::LogRow(columns, at, record.Values()), "2026-12-24T11:40:05.123,,,,,,,")
+      << "a pass that brought nothing";
 
   record.ShowQuantity(Quantity::I, 1.2345f);
   record.ShowQuantity(Quantity::Imax, 5.0f);
@@ -154,10 +155,11 @@ TEST(ShellMeasurementLog, ARowHoldsWhatThePassBroughtAndLeavesTheRestEmpty) {
   std::copy(std::begin(oem), std::end(oem), text.begin());
   record.ShowUserText(text);
   record.ShowStatus(0x1A2B);
-  EXPECT_EQ(record.Row(columns, at), "2026-12-24T11:40:05.123,1.5,,,5,0x1A2B,\"Щит,\"\"\",");
+  EXPECT_EQ(shell::LogRow(columns, at, record.Values()), "2026-12-24T11:40:05.123,1.5,,,5,0x1A2B,\"Щит,\"\"\",");
 
   record.Clear();
-  EXPECT_EQ(record.Row(columns, at), "2026-12-24T11:40:05.123,,,,,,,") << "the next pass starts empty";
+  EXPECT_EQ(shell::LogRow(columns, at, record.Values()), "2026-12-24T11:40:05.123,,,,,,,")
+      << "the next pass starts empty";
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "modbus/ModbusCrc.h"
-#include "platform/Clock.h"
-#include "platform/SimulatedLine.h"
 #include "sim/Ft12Frames.h"
 #include "sim/Line.h"
 #include "sim/RawResponder.h"
+#include "tests/doubles/SimulatedLine.h"
+#include "tests/doubles/VirtualClock.h"
 
 namespace {
 

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "modbus/ModbusCrc.h"
 #include "sim/Bytes.h"
+#include "sim/ModbusCrc.h"
 #include "sim/ModbusSlave.h"
 
 namespace {
@@ -130,6 +132,32 @@ TEST_F(SimModbusSlave, BadCrcOtherAddressesAndBroadcast) {
   EXPECT_TRUE(slave.Handle(Read(0, 10, 1), 0).empty());
   EXPECT_TRUE(slave.Handle(FloatWrite(0, 102, 10.0f), 0).empty());
   EXPECT_EQ(device.Kn, 10.0f);
+}
+
+// The simulator's own CRC, on the bytes as they go over the line; the requests above are built
+// with the program's, so each checks the other.
+TEST(SimModbusCrc, AppendsLowOrderByteFirstAndHoldsForWholeFramesOnly) {
+  struct Case {
+    std::string Name;
+    Bytes Body;
+    Bytes Crc;
+  };
+  const Case cases[] = {{"Identification", {0x01, 0x04, 0x00, 0x0A, 0x00, 0x01}, {0x11, 0xC8}},
+                        {"CheckValue", {'1', '2', '3', '4', '5', '6', '7', '8', '9'}, {0x37, 0x4B}},
+                        {"AddressAndFunction", {0x01, 0x04}, {0x01, 0xE3}},
+                        {"NoBytes", {}, {0xFF, 0xFF}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Bytes frame = c.Body;
+    sim::AppendModbusCrc(frame);
+    EXPECT_EQ(Bytes(frame.begin() + c.Body.size(), frame.end()), c.Crc);
+    EXPECT_EQ(sim::ModbusCrcHolds(frame), frame.size() >= 4);
+  }
+  Bytes reply{0x01, 0x04, 0x02, 0x41, 0x02, 0x08, 0xA1};
+  EXPECT_TRUE(sim::ModbusCrcHolds(reply));
+  reply[3] ^= 1;
+  EXPECT_FALSE(sim::ModbusCrcHolds(reply));
+  EXPECT_FALSE(sim::ModbusCrcHolds({0x01, 0x04, 0x02, 0x41, 0x02, 0x08, 0xA1, 0x01}));
 }
 
 }  // namespace

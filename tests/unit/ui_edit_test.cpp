@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "tests/doubles/VirtualClock.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/Text.h"

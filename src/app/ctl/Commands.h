@@ -25,6 +25,7 @@ extern const CtlCommand CalibrateCommand;
 extern const CtlCommand AdcCommand;
 extern const CtlCommand SnapshotCommand;
 extern const CtlCommand DiscoverCommand;
+extern const CtlCommand ServeCommand;  // Linux only; the Windows build says so
 
 // A command that needs neither the window nor a port. It runs before the main window is made,
 // which would start a new trace file. Each tool's file defines its entry.

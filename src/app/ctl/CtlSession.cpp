@@ -6,7 +6,7 @@
 
 #include "app/ctl/NamedTexts.h"
 #include "platform/NumberParse.h"
-#include "shell/IdentifyDevice.h"
+#include "shell/FormMain.h"
 #include "ui/Text.h"
 
 namespace app {
@@ -60,8 +60,9 @@ void ArmTimeout(CtlSession& s, int seconds, std::function<std::string()> what) {
 bool Identify(CtlSession& s) {
   serial::Exchange& link = s.Form.Link();
   link.OpenPort();
-  s.Form.State().FcbState = 0;
-  const bool found = shell::IdentifyRequest(link, link.Address());
+  serial::InstrumentService& service = s.Form.Service();
+  service.ResetLink();
+  const bool found = service.Identify(link.Address());
   link.ClosePort();
   return found;
 }

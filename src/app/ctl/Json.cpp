@@ -6,6 +6,17 @@
 
 namespace app {
 
+namespace {
+
+template <class Number>
+std::string Shortest(Number value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+}  // namespace
+
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
@@ -33,10 +44,11 @@ std::string JsonString(std::string_view text) {
 JsonObject& JsonObject::Add(std::string_view key, std::string_view text) { return AddRaw(key, JsonString(text)); }
 
 JsonObject& JsonObject::AddNumber(std::string_view key, double value) {
-  if (!std::isfinite(value)) return AddNull(key);  // JSON has no NaN or infinity
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return AddRaw(key, std::string(text, end));
+  return std::isfinite(value) ? AddRaw(key, Shortest(value)) : AddNull(key);  // JSON has no NaN or infinity
+}
+
+JsonObject& JsonObject::AddSingle(std::string_view key, float value) {
+  return std::isfinite(value) ? AddRaw(key, Shortest(value)) : AddNull(key);
 }
 
 JsonObject& JsonObject::AddInteger(std::string_view key, long long value) { return AddRaw(key, std::to_string(value)); }

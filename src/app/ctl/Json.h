@@ -15,6 +15,7 @@ class JsonObject {
  public:
   JsonObject& Add(std::string_view key, std::string_view text);  // a string member
   JsonObject& AddNumber(std::string_view key, double value);     // shortest text that reads back exact
+  JsonObject& AddSingle(std::string_view key, float value);      // shortest text that reads back as the single
   JsonObject& AddInteger(std::string_view key, long long value);
   JsonObject& AddBool(std::string_view key, bool value);
   JsonObject& AddNull(std::string_view key);

@@ -139,6 +139,7 @@ int RunOnTheWindow(const app::CtlOptions& options) {
   shell::TFormMain form(application, {state, opener, [] { return platform::ListSystemPorts(); }, nullptr,
                                       options.Trace.value_or(serial::TraceFile::FileName)});
   if (report.ErrorShown) {
+    if (!form.TraceError().empty()) std::cerr << form.TraceError() << "\n";
     std::cerr << "mv90ctl: the trace cannot be written (the error above), so nothing was sent. One program at\n"
                  "a time writes a trace file: give this run its own with --trace FILE, or run it in another folder.\n";
     return app::ExitUsage;

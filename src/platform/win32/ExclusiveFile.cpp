@@ -10,9 +10,13 @@ namespace platform {
 
 namespace {
 
-CreatedFile Refused(HANDLE handle, const std::string& error) {
+CreatedFile Refused(HANDLE handle, const std::string& error, FileRefusal refusal = FileRefusal::Other) {
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  return {nullptr, error};
+  return {nullptr, error, refusal};
+}
+
+FileRefusal RefusalOf(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ? FileRefusal::Denied : FileRefusal::Other;
 }
 
 std::string SystemError(DWORD error) {
@@ -48,14 +52,15 @@ CreatedFile CreateExclusiveFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
       return Refused(handle, "not a regular file");
-    return Refused(handle, SystemError(error));
+    return Refused(handle, SystemError(error), RefusalOf(error));
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(handle, &info)) return Refused(handle, SystemError(GetLastError()));
   if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return Refused(handle, "a symbolic link, not followed");
   if (GetFileType(handle) != FILE_TYPE_DISK) return Refused(handle, "not a regular file");
   // Emptied only once the lock is ours.
-  if (!LockFarByte(handle)) return Refused(handle, "held by another program writing its trace here");
+  if (!LockFarByte(handle))
+    return Refused(handle, "held by another program writing its trace here", FileRefusal::HeldByAnother);
   if (!SetEndOfFile(handle)) return Refused(handle, SystemError(GetLastError()));
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
   if (fd < 0) return Refused(handle, "cannot open");

@@ -85,6 +85,7 @@ class ChoiceView final : public ControlView {
     if (items_.Set(combo_.Items())) Choice().menu(items_.Menu());
     Choice().value(items_.Item(combo_.ItemIndex()));
   }
+  bool KeyDown() override { return ListKeyDown(Choice(), Choice()); }
   void OnActivate(Fl_Widget&) override {
     const int index = Choice().value();
     UserInput([&] { combo_.UserSelect(index); });
@@ -121,6 +122,7 @@ class InputChoiceView final : public ControlView {
     Box().menubutton()->value(items_.Item(combo_.ItemIndex()));
     if (combo_.Text() != Box().input()->value()) Box().input()->value(combo_.Text().c_str());
   }
+  bool KeyDown() override { return ListKeyDown(*Box().menubutton(), Box()); }
   void OnActivate(Fl_Widget& source) override {
     if (&source == Box().menubutton()) {
       const int index = Box().menubutton()->value();

@@ -2,6 +2,7 @@
 
 #include "ui/Layout.h"
 #include "ui/fltk/Fltk.h"
+#include "ui/fltk/FormWindow.h"
 #include "ui/fltk/Look.h"
 #include "ui/fltk/ViewKinds.h"
 
@@ -19,6 +20,8 @@ void DamageWindowArea(const Fl_Widget& widget, int x, int y, int w, int h) {
 ControlView::ControlView(Control& control, Fl_Widget& widget) : control_(control), widget_(widget) {
   control_.BackendData = this;
 }
+
+void ControlView::Release() { control_.BackendData = nullptr; }
 
 // A widget with no box draws over what it drew before, and a moved one leaves its old image
 // behind: both have the window redraw their area, background first.
@@ -55,8 +58,9 @@ void ControlView::SyncBounds() {
     originY = parentView->widget_.y() + inset;
     clientW = parent->Width() - 2 * inset;
     clientH = parent->Height() - 2 * inset;
-  } else if (const Fl_Window* window = widget_.window()) {
-    clientW = window->w();
+  } else if (const auto* window = dynamic_cast<const FormWindow*>(widget_.window())) {
+    originX = window->MarginW();
+    clientW = window->w() - 2 * originX;
     clientH = window->h();
   }
   const Rect r = PlaceInParent(control_, clientW, clientH);

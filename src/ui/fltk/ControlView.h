@@ -25,6 +25,11 @@ class ControlView {
   virtual Fl_Group* Container() { return nullptr; }
   // Brings the widget in line with every property of the control.
   void Sync();
+  // A key the control takes before its focused widget sees it (the list keys of a combo box,
+  // whose edit field would take Up and Down itself); true when it took the key.
+  virtual bool KeyDown() { return false; }
+  // The view goes while its control stays: the control leads to no view any more.
+  void Release();
 
   // The view of a control, or nullptr when it has no widget.
   static ControlView* Of(const Control& control) { return static_cast<ControlView*>(control.BackendData); }

@@ -50,4 +50,34 @@ const Fl_Menu_Item* DropDown(Fl_Menu_& menu, const Fl_Widget& field) {
   return items->pulldown(field.x(), top + index * itemH + frame, field.w(), itemH, current, &menu);
 }
 
+ListKey ListKeyOf(int key, int state) {
+  const int modifiers = state & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
+  if (key == FL_F + 4 && !modifiers) return ListKey::Open;
+  if (key != FL_Up && key != FL_Down) return ListKey::None;
+  if (modifiers == FL_ALT) return ListKey::Open;
+  if (modifiers) return ListKey::None;
+  return key == FL_Up ? ListKey::Previous : ListKey::Next;
+}
+
+// A step stops at the ends of the list; with no current item, either step picks the first.
+bool ListKeyDown(Fl_Menu_& menu, const Fl_Widget& field) {
+  const ListKey action = ListKeyOf(Fl::event_key(), Fl::event_state());
+  if (action == ListKey::None) return false;
+  const Fl_Menu_Item* items = menu.menu();
+  if (!items || !items->text) return true;
+  const Fl_Menu_Item* picked = nullptr;
+  if (action == ListKey::Open) {
+    picked = DropDown(menu, field);
+  } else {
+    const int last = items->size() - 2, current = menu.value();
+    const int index = current < 0 ? 0 : current + (action == ListKey::Next ? 1 : -1);
+    picked = &items[index < 0 ? 0 : index > last ? last : index];
+  }
+  if (picked && picked != menu.mvalue()) {
+    menu.redraw();
+    menu.picked(picked);
+  }
+  return true;
+}
+
 }  // namespace ui::fltk

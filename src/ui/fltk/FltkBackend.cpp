@@ -34,7 +34,9 @@ void FltkBackend::ShowForm(Form& form) {
   if (!window) {
     fltk::OpenDisplay();  // the widgets measure their texts as they are built
     window = new fltk::FormWindow(form, &clock_);
-    window->PlaceOnScreen(WindowOf(form.App().MainForm()));
+    fltk::FormWindow* main = WindowOf(form.App().MainForm());
+    window->PlaceOnScreen(main);
+    if (main != window) window->SetOwner(main);
     windows_[&form] = window;
   }
   window->BuildViews();
@@ -43,8 +45,6 @@ void FltkBackend::ShowForm(Form& form) {
   else
     window->clear_modal_states();
   window->show();
-  fltk::WriteTitleForX(*window);
-  fltk::WriteFrameHintsForX(*window, form.Border == BorderStyle::Sizeable, form.SystemMenu);
   window->FocusActiveControl();
 }
 
@@ -52,11 +52,13 @@ void FltkBackend::HideForm(Form& form) {
   if (fltk::FormWindow* window = WindowOf(&form)) window->hide();
 }
 
-// The controls of the form are gone by now: the window is hidden at once and deleted when
-// FLTK next processes events, so that no callback still on the stack loses its widget.
+// The controls of the form are gone by now: the window leaves them alone, is hidden at once and
+// is deleted when FLTK next processes events, so that no callback still on the stack loses its
+// widget.
 void FltkBackend::FormDestroyed(Form& form) {
   fltk::FormWindow* window = WindowOf(&form);
   if (!window) return;
+  window->Detach();
   windows_.erase(&form);
   window->hide();
   Fl::delete_widget(window);

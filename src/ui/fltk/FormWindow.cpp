@@ -6,8 +6,11 @@
 
 #include "ui/Application.h"
 #include "ui/Layout.h"
+#include "ui/ViewSync.h"
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/Keys.h"
+#include "ui/fltk/Look.h"
+#include "ui/fltk/WindowFrame.h"
 #include "ui/fltk/WindowTitle.h"
 
 namespace ui::fltk {
@@ -16,17 +19,25 @@ FormWindow::FormWindow(Form& form, const platform::Clock* clock)
     : Fl_Double_Window(form.Width(), form.Height()), form_(form), clock_(clock) {
   end();
   resizable(nullptr);
-  if (form.Border == BorderStyle::Dialog)
-    size_range(form.Width(), form.Height(), form.Width(), form.Height());
-  else
-    size_range(1, 1);
+  if (form.Border == BorderStyle::Dialog) {
+    // A dialog too narrow for its caption beside the buttons a window manager may add grows
+    // by as much, its controls in the middle.
+    const int width = std::max(form.Width(), TitleBarW(form.Caption()));
+    marginW_ = (width - form.Width()) / 2;
+    size(form.Width() + 2 * marginW_, form.Height());
+    size_range(w(), h(), w(), h());
+  } else
+    size_range(std::max(1, form.MinClientWidth), std::max(1, form.MinClientHeight));
   copy_label(form.Caption().c_str());
   callback(CloseBoxPressed);
   BuildViews();
   form_.SetObserver(this);
 }
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow() {
+  if (!detached_)
+    for (const auto& view : views_) view->Release();
+}
 
 void FormWindow::BuildViews() { Build(form_, *this); }
 
@@ -92,13 +103,7 @@ void FormWindow::ControlChanged(Control& control) {
     }
     return;
   }
-  ControlView* view = ControlView::Of(control);
-  if (!view) {
-    BuildViews();
-    return;
-  }
-  view->Sync();
-  if (control.Align() != Align::None && control.Parent()) SyncAligned(*control.Parent());
+  if (!SyncChanged<ControlView>(control, [this] { BuildViews(); })) return;
   // A panel's repaint shows at once, even in the middle of a long handler.
   if (dynamic_cast<Panel*>(&control) && shown()) {
     drawNow_ = true;
@@ -142,15 +147,21 @@ void FormWindow::DamageHeld() {
   damage(FL_DAMAGE_CHILD | std::exchange(heldBackground_, 0));
 }
 
-void FormWindow::SyncAligned(const Control& parent) {
-  for (const Control* child : parent.Children())
-    if (ControlView* view = ControlView::Of(*child); view && child->Align() != Align::None) view->Sync();
+int FormWindow::handle(int event) {
+  if (event == FL_SHOW && shown()) {
+    WriteTitleForX(*this);
+    WriteFrameForX(*this, {.Sizeable = form_.Border == BorderStyle::Sizeable,
+                           .SystemMenu = form_.SystemMenu,
+                           .Dialog = owner_ != nullptr,
+                           .Owner = owner_});
+  }
+  return Fl_Double_Window::handle(event);
 }
 
 void FormWindow::resize(int x, int y, int w, int h) {
   const bool sized = w != this->w() || h != this->h();
   Fl_Double_Window::resize(x, y, w, h);
-  if (sized) SyncAligned(form_);
+  if (sized) SyncAligned<ControlView>(form_);
 }
 
 // Keys go where FLTK sends them: to the modal window, else to the window of the focused
@@ -173,7 +184,8 @@ bool FormWindow::PreviewKey() {
   Control* focused = FocusedControl();
   bool used = false;
   app.Dispatch([&] { used = app.KeyDown(form, key, shift, focused); });
-  return used;
+  ControlView* view = focused && !used ? ControlView::Of(*focused) : nullptr;
+  return used || (view && view->KeyDown());
 }
 
 // The control whose widget holds the input focus: the focused widget or the nearest of its

@@ -30,10 +30,18 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   // Puts the window where the form's position asks for, over the given main window when it
   // is to be centred on it.
   void PlaceOnScreen(Fl_Window* mainWindow);
+  // The window this one stays above, as a Windows form stays above the main form that owns it.
+  void SetOwner(Fl_Window* owner) { owner_ = owner; }
+  // The space left and right of the form's client area, in a dialog widened for its caption.
+  int MarginW() const { return marginW_; }
   // Moves the input focus to the form's active control, else to the first in tab order.
   void FocusActiveControl();
 
   void ControlChanged(Control& control) override;
+  // FL_SHOW: the title and the frame go to the window manager before the window is mapped.
+  int handle(int event) override;
+  // The model's form is going away, its controls already gone: the views leave them alone.
+  void Detach() { detached_ = true; }
   void resize(int x, int y, int w, int h) override;
   void flush() override;
   // When the changes held back, or damage a flush would hold back now, are due to be drawn
@@ -47,14 +55,14 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   // The event dispatch of the application: a key pressed in a form window goes to
   // Application::KeyDown first (short-cut hooks, key preview, default and cancel buttons).
   static int DispatchEvent(int event, Fl_Window* window);
-  // Runs the model's key handling for the key event FLTK reports, with the focused control;
-  // true when the key goes no further (Enter and Esc, a short-cut that was taken).
+  // Runs the model's key handling for the key event FLTK reports, with the focused control,
+  // then the control's own; true when the key goes no further (Enter and Esc, a short-cut
+  // that was taken, a step of a combo box).
   bool PreviewKey();
   Control* FocusedControl() const;
 
  private:
   void Build(Control& parent, Fl_Group& container);
-  void SyncAligned(const Control& parent);
   static void CloseBoxPressed(Fl_Widget* window, void*);
 
   bool HoldsDraw() const;
@@ -63,11 +71,14 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
 
   Form& form_;
   const platform::Clock* clock_;
+  Fl_Window* owner_ = nullptr;
+  int marginW_ = 0;
   std::vector<std::unique_ptr<ControlView>> views_;
   int64_t lastDrawUs_ = INT64_MIN / 2;
   bool held_ = false;         // changes are waiting for their frame
   uchar heldBackground_ = 0;  // the window's own damage, held back with them
   bool drawNow_ = false;      // the next flush draws whatever the pace
+  bool detached_ = false;
 };
 
 }  // namespace ui::fltk

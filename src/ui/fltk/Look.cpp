@@ -29,4 +29,12 @@ Fl_Font FontFace(const Font& font) {
 
 Fl_Fontsize FontSize(const Font& font) { return Fl_Fontsize(font.Height > 0 ? font.Height + 1 : 12); }
 
+int TitleBarW(const std::string& caption) {
+  constexpr int SideW = 64;  // the icon, or three buttons with their spacing
+  int captionW = 0, captionH = 0;
+  fl_font(FL_HELVETICA_BOLD, FontSize(Font{}) + 1);
+  fl_measure(caption.c_str(), captionW, captionH, 0);
+  return captionW + 2 * SideW;
+}
+
 }  // namespace ui::fltk

@@ -34,18 +34,6 @@ class TextBlock final : public Fl_Widget {
   std::string text_;
 };
 
-// The width a title bar needs to show the whole caption: window managers draw it bold (the
-// desktop's sans face, as FLTK's bold face is) and centred between the window icon and the
-// buttons, which some keep on every window (openbox: minimise, maximise and close). A
-// Windows message box is as wide as its caption needs, too.
-int TitleBarW(const std::string& caption, Fl_Fontsize size) {
-  constexpr int SideW = 64;  // the icon, or three buttons with their spacing
-  int captionW = 0, captionH = 0;
-  fl_font(FL_HELVETICA_BOLD, size + 1);
-  fl_measure(caption.c_str(), captionW, captionH, 0);
-  return captionW + 2 * SideW;
-}
-
 struct Choice {
   const char* Caption;
   ModalResult Result;
@@ -53,7 +41,7 @@ struct Choice {
 
 class MessageWindow final : public Fl_Double_Window {
  public:
-  MessageWindow(const MessageBoxSpec& spec, std::vector<Choice> choices);
+  MessageWindow(const MessageBoxSpec& spec, std::vector<Choice> choices, Fl_Window* owner);
   ModalResult Result() const { return result_; }
   int handle(int event) override;
 
@@ -66,12 +54,13 @@ class MessageWindow final : public Fl_Double_Window {
   static void Closed(Fl_Widget* window, void*) { static_cast<MessageWindow*>(window)->Dismiss(); }
 
   std::vector<Choice> choices_;
+  Fl_Window* owner_;
   std::vector<Fl_Button*> buttons_;
   ModalResult result_ = ModalResult::None;
 };
 
-MessageWindow::MessageWindow(const MessageBoxSpec& spec, std::vector<Choice> choices)
-    : Fl_Double_Window(0, 0), choices_(std::move(choices)) {
+MessageWindow::MessageWindow(const MessageBoxSpec& spec, std::vector<Choice> choices, Fl_Window* owner)
+    : Fl_Double_Window(0, 0), choices_(std::move(choices)), owner_(owner) {
   const Fl_Font face = FontFace(Font{});
   const Fl_Fontsize fontSize = FontSize(Font{});
   const std::string text = TextLines(spec.Text);
@@ -83,7 +72,7 @@ MessageWindow::MessageWindow(const MessageBoxSpec& spec, std::vector<Choice> cho
   const int textX = Margin + (icon ? MessageIconBox::Size + Margin : 0);
   const int contentH = std::max(textH, icon ? MessageIconBox::Size : 0);
   const int buttonsW = int(choices_.size()) * (ButtonW + ButtonGap) - ButtonGap;
-  const int width = std::max({textX + textW + Margin, buttonsW + 2 * Margin, TitleBarW(spec.Caption, fontSize)});
+  const int width = std::max({textX + textW + Margin, buttonsW + 2 * Margin, TitleBarW(spec.Caption)});
   const int buttonY = Margin + contentH + Margin;
   size(width, buttonY + ButtonH + Margin);
 
@@ -112,8 +101,13 @@ void MessageWindow::Chosen(Fl_Widget* button, void* window) {
   self->result_ = self->choices_[size_t(at)].Result;
 }
 
-// Enter chooses the focused button (the first when none has the focus), Esc dismisses.
+// Enter chooses the focused button (the first when none has the focus), Esc dismisses. A
+// Windows message box has a close button only when one answer can stand for closing it.
 int MessageWindow::handle(int event) {
+  if (event == FL_SHOW && shown()) {
+    WriteTitleForX(*this);
+    WriteFrameForX(*this, {.Sizeable = false, .SystemMenu = choices_.size() == 1, .Dialog = true, .Owner = owner_});
+  }
   if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
     const int key = Fl::event_key();
     if (key == FL_Enter || key == FL_KP_Enter) {
@@ -148,12 +142,9 @@ ModalResult RunMessageBox(Application& app, const MessageBoxSpec& spec, Fl_Windo
   std::vector<Choice> choices{{"OK", ModalResult::Ok}};
   if (spec.Buttons == MessageButtons::YesNo) choices = {{"Да", ModalResult::Yes}, {"Нет", ModalResult::No}};
   Fl_Group::current(nullptr);
-  MessageWindow window(spec, std::move(choices));
+  MessageWindow window(spec, std::move(choices), owner);
   CentreOn(window, owner);
   window.show();
-  WriteTitleForX(window);
-  // A Windows message box has a close button only when one answer can stand for closing it.
-  WriteFrameHintsForX(window, false, spec.Buttons != MessageButtons::YesNo);
   // The box's own loop processes messages as the application's loop does: the model's
   // timers tick on while it waits for an answer.
   while (window.Result() == ModalResult::None && window.shown()) app.HandleMessage();

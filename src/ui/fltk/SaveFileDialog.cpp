@@ -42,12 +42,14 @@ void ApplyFontSize(Fl_Widget& widget, Fl_Fontsize size) {
     for (int i = 0; i < group->children(); ++i) ApplyFontSize(*group->child(i), size);
 }
 
-// The chooser's list of file types: its only choice.
-Fl_Choice* TypeList(Fl_Group& group) {
+// The first widget of kind W inside group, in drawing order: the chooser's only choice (the
+// list of file types), its name field, its Save button.
+template <class W>
+W* Find(Fl_Group& group) {
   for (int i = 0; i < group.children(); ++i) {
-    if (auto* types = dynamic_cast<Fl_Choice*>(group.child(i))) return types;
+    if (auto* widget = dynamic_cast<W*>(group.child(i))) return widget;
     if (Fl_Group* inner = group.child(i)->as_group())
-      if (Fl_Choice* types = TypeList(*inner)) return types;
+      if (W* widget = Find<W>(*inner)) return widget;
   }
   return nullptr;
 }
@@ -75,11 +77,79 @@ void FitToForms(Fl_File_Chooser& chooser, const std::string& filter) {
   chooser.ok_label(Fl_File_Chooser::save_label);
   Fl_Window& window = *chooser.newButton->window();
   ApplyFontSize(window, FontSize(Font{}));
-  if (Fl_Choice* types = TypeList(window)) {
+  if (Fl_Choice* types = Find<Fl_Choice>(window)) {
     if (!filter.empty()) KeepGivenFilters(*types, filter);
     MakeRoomForLabel(*types);
   }
 }
+
+// The «Имя файла» field holds what the user types, as in a Windows dialog: a name, a name
+// relative to the folder shown, or a full path. FLTK's chooser would make every keystroke an
+// absolute path against the working folder and write the folder into the field whenever it
+// lists one; its field callback is replaced, and a folder it writes there gives way to the
+// name kept.
+class NameField {
+ public:
+  NameField(Fl_File_Chooser& chooser, const std::string& name)
+      : chooser_(chooser),
+        field_(*Find<Fl_File_Input>(*chooser.newButton->window())),
+        ok_(*Find<Fl_Return_Button>(*chooser.newButton->window())),
+        kept_(name) {
+    field_.callback(Edited, this);
+    field_.when(FL_WHEN_CHANGED | FL_WHEN_ENTER_KEY_ALWAYS);
+    Show(kept_);
+  }
+  // After each pass of messages: a folder the chooser wrote over the name gives way to it; a
+  // file picked from the list is the new name.
+  void Follow() {
+    const std::string now = field_.value();
+    if (now == kept_) return;
+    if (std::filesystem::path(now) == std::filesystem::path(chooser_.directory()) / "")
+      Show(kept_);
+    else
+      kept_ = now;
+  }
+  // The file named, relative to the folder shown; empty for none.
+  std::string Path() const {
+    if (kept_.empty()) return {};
+    const std::filesystem::path name(kept_);
+    return name.is_absolute() ? name.string() : (std::filesystem::path(chooser_.directory()) / name).string();
+  }
+
+ private:
+  void Show(const std::string& name) {
+    field_.value(name.c_str());
+    field_.position(field_.size());
+    if (name.empty())
+      ok_.deactivate();
+    else
+      ok_.activate();
+  }
+  // Enter on a folder opens it; on a file it saves, as the Save button does.
+  static void Edited(Fl_Widget*, void* self) { static_cast<NameField*>(self)->Edited(); }
+  void Edited() {
+    kept_ = field_.value();
+    if (kept_.empty())
+      ok_.deactivate();
+    else
+      ok_.activate();
+    const bool enter = Fl::event() == FL_KEYBOARD && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter);
+    if (!enter || kept_.empty()) return;
+    std::error_code error;
+    if (const std::string path = Path(); std::filesystem::is_directory(path, error)) {
+      kept_.clear();
+      chooser_.directory(path.c_str());
+      Show(kept_);
+    } else {
+      ok_.do_callback();
+    }
+  }
+
+  Fl_File_Chooser& chooser_;
+  Fl_File_Input& field_;
+  Fl_Return_Button& ok_;
+  std::string kept_;
+};
 
 }  // namespace
 
@@ -93,15 +163,15 @@ bool RunSaveFileDialog(Application& app, SaveDialog& dialog) {
   Fl_File_Chooser chooser(directory.c_str(), filter.empty() ? nullptr : filter.c_str(), Fl_File_Chooser::CREATE,
                           "Сохранить как");
   FitToForms(chooser, filter);
-  if (!dialog.FileName.empty()) chooser.value(dialog.FileName.c_str());
+  NameField name(chooser, dialog.FileName);
   chooser.show();
   WriteTitleForX(*chooser.newButton->window());
-  while (chooser.shown()) app.HandleMessage();
-  const char* picked = chooser.value();
-  if (!picked || !*picked) return false;
-  // A bare name typed in place of the path the field shows is a file of the folder shown.
-  const std::filesystem::path name(picked);
-  dialog.FileName = name.is_absolute() ? name.string() : (std::filesystem::path(chooser.directory()) / name).string();
+  while (chooser.shown()) {
+    app.HandleMessage();
+    name.Follow();
+  }
+  if (!chooser.value() || name.Path().empty()) return false;
+  dialog.FileName = name.Path();
   return true;
 }
 

@@ -39,12 +39,20 @@ std::array<long, 5> MotifHints(bool sizeable, bool systemMenu) {
   return {FunctionsFlag | DecorationsFlag, functions, decorations, 0, 0};
 }
 
-void WriteFrameHintsForX(Fl_Window& window, bool sizeable, bool systemMenu) {
+void WriteFrameForX(Fl_Window& window, const FrameSpec& frame) {
   if (!window.shown()) return;
-  const std::array<long, 5> hints = MotifHints(sizeable, systemMenu);
-  const Atom property = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
-  XChangeProperty(fl_display, fl_xid(&window), property, property, 32, PropModeReplace,
+  const Window xid = fl_xid(&window);
+  const std::array<long, 5> hints = MotifHints(frame.Sizeable, frame.SystemMenu);
+  const Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(hints.data()), int(hints.size()));
+  if (frame.Dialog) {
+    const Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialog = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(fl_display, xid, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dialog), 1);
+  }
+  if (frame.Owner && frame.Owner->shown()) XSetTransientForHint(fl_display, xid, fl_xid(frame.Owner));
   XFlush(fl_display);
 }
 

@@ -126,15 +126,20 @@ void HeadlessBackend::WaitForInput(Application& app, int64_t deadlineUs) {
   clock_.SleepUntilUs(next);
 }
 
-ModalResult HeadlessBackend::ShowMessageBox(Application&, const MessageBoxSpec& spec) {
+// When the box closes, the form it stood over takes the focus back at its active control, as
+// a window does when it is active again.
+ModalResult HeadlessBackend::ShowMessageBox(Application& app, const MessageBoxSpec& spec) {
   boxes_.push_back(spec);
   if (OnMessageBox) OnMessageBox(spec);
+  ModalResult answer = spec.Buttons == MessageButtons::YesNo ? ModalResult::Yes : ModalResult::Ok;
   if (!answers_.empty()) {
-    const ModalResult answer = answers_.front();
+    answer = answers_.front();
     answers_.pop_front();
-    return answer;
   }
-  return spec.Buttons == MessageButtons::YesNo ? ModalResult::Yes : ModalResult::Ok;
+  Form* under = app.ModalForm() ? app.ModalForm() : app.MainForm();
+  if (under && under->ActiveControl && std::find(shown_.begin(), shown_.end(), under) != shown_.end())
+    under->MoveFocus(under->ActiveControl, false);
+  return answer;
 }
 
 bool HeadlessBackend::RunSaveDialog(Application&, SaveDialog& dialog) {

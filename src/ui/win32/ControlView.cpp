@@ -40,8 +40,9 @@ HWND ControlView::AddChild(const wchar_t* windowClass, const std::wstring& text,
 
 void ControlView::Detach() {
   for (HWND window : windows_) RemovePropW(window, ViewProperty);
-  control_.BackendData = nullptr;
 }
+
+void ControlView::Release() { control_.BackendData = nullptr; }
 
 void ControlView::Sync() {
   SyncBounds();

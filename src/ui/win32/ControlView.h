@@ -35,6 +35,8 @@ class ControlView {
   void Sync();
   // Cuts the windows loose from the view before the model goes away: they report no more.
   void Detach();
+  // The view goes while its control stays: the control leads to no view any more.
+  void Release();
 
   // A WM_COMMAND notification from one of the view's windows.
   virtual void Command(HWND, WORD) {}

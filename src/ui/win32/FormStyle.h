@@ -14,7 +14,8 @@ struct FormStyle {
 
 FormStyle StyleOf(const Form& form);
 
-// The window's outer rectangle, at 0,0, around a client area of the form's size.
+// The window's outer rectangle, at 0,0, around a client area of the form's size or the size given.
 RECT OuterRect(const Form& form);
+RECT OuterRect(const Form& form, int clientWidth, int clientHeight);
 
 }  // namespace ui::win32

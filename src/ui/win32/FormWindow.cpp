@@ -5,6 +5,7 @@
 
 #include "ui/Application.h"
 #include "ui/Layout.h"
+#include "ui/ViewSync.h"
 #include "ui/win32/FormStyle.h"
 #include "ui/win32/WideText.h"
 
@@ -73,6 +74,8 @@ FormWindow::FormWindow(Form& form, HWND owner) : form_(form) {
 }
 
 FormWindow::~FormWindow() {
+  if (!detached_)
+    for (const auto& view : views_) view->Release();
   Detach();
   RemovePropW(window_, FormProperty);
   DestroyWindow(window_);
@@ -183,18 +186,7 @@ void FormWindow::ControlChanged(Control& control) {
     ShowText(window_, form_.Caption());
     return;
   }
-  ControlView* view = ControlView::Of(control);
-  if (!view) {
-    BuildViews();
-    return;
-  }
-  view->Sync();
-  if (control.Align() != Align::None && control.Parent()) SyncAligned(*control.Parent());
-}
-
-void FormWindow::SyncAligned(const Control& parent) {
-  for (const Control* child : parent.Children())
-    if (ControlView* view = ControlView::Of(*child); view && child->Align() != Align::None) view->Sync();
+  SyncChanged<ControlView>(control, [this] { BuildViews(); });
 }
 
 void FormWindow::SetHint(HWND window, const std::wstring& text) {
@@ -224,8 +216,15 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       form_.App().Dispatch([&] { form_.Close(); });
       return 0;
     case WM_SIZE:
-      SyncAligned(form_);
+      SyncAligned<ControlView>(form_);
       return 0;
+    case WM_GETMINMAXINFO: {
+      const RECT least = OuterRect(form_, form_.MinClientWidth, form_.MinClientHeight);
+      auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
+      info.ptMinTrackSize.x = std::max(info.ptMinTrackSize.x, least.right - least.left);
+      info.ptMinTrackSize.y = std::max(info.ptMinTrackSize.y, least.bottom - least.top);
+      return 0;
+    }
     case WM_ACTIVATE:
       // A window that is not a dialog keeps its own focus across a switch to another window.
       if (LOWORD(wParam) == WA_INACTIVE) {

@@ -46,14 +46,14 @@ class FormWindow final : public ControlObserver {
   bool PreviewKey(const MSG& message);
   // Tells the model when the focus has moved to another control of this form.
   void NoteFocus(bool byMouse);
-  // The model's form is going away: no window reports to it any more.
+  // The model's form is going away, its controls already gone: no window reports to it any
+  // more, and the views leave the controls alone.
   void Detach();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Build(Control& parent, HWND container);
-  void SyncAligned(const Control& parent);
   void FocusActiveControl();
   // The control whose window has the keyboard focus, if it is in this form.
   Control* FocusedControl() const;

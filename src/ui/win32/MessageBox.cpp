@@ -20,9 +20,13 @@ UINT IconStyle(MessageIcon icon) {
 
 }  // namespace
 
+// A box with no window of the program under it (one shown before the main window, at start)
+// comes to the front, above other programs' windows, or the start would seem to do nothing.
 ModalResult RunMessageBox(const MessageBoxSpec& spec, HWND owner) {
   const UINT buttons = spec.Buttons == MessageButtons::YesNo ? MB_YESNO : MB_OK;
-  switch (MessageBoxW(owner, Widen(spec.Text).c_str(), Widen(spec.Caption).c_str(), buttons | IconStyle(spec.Icon))) {
+  const UINT front = owner ? 0 : MB_SETFOREGROUND | MB_TOPMOST;
+  switch (MessageBoxW(owner, Widen(spec.Text).c_str(), Widen(spec.Caption).c_str(),
+                      buttons | IconStyle(spec.Icon) | front)) {
     case IDYES:
       return ModalResult::Yes;
     case IDNO:

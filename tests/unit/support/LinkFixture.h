@@ -18,8 +18,8 @@
 #include "link/Exchange.h"
 #include "link/MainState.h"
 #include "link/TraceFile.h"
-#include "platform/Clock.h"
-#include "platform/SimulatedLine.h"
+#include "tests/doubles/SimulatedLine.h"
+#include "tests/doubles/VirtualClock.h"
 #include "ui/Application.h"
 #include "ui/Timer.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -30,7 +30,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Answers a request it recognises (the bytes received since the last answer) with canned
 // bytes, after a turnaround; each answer is a list of pieces with the pause before each.
-class ScriptedPeer final : public platform::LinePeer {
+class ScriptedPeer final : public sim::LinePeer {
  public:
   struct Piece {
     int64_t DelayUs;  // from the end of the request, or of the previous piece

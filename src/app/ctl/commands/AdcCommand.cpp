@@ -1,7 +1,9 @@
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
+#include "catalog/Instruments.h"
 #include "dialogs/UnitReadADC.h"
 
 namespace app {
@@ -16,10 +18,10 @@ struct AdcRequest {
 
 AdcRequest ParseAdc(const CtlOptions& o) {
   const CommandArguments a = ParseCommandArguments("adc", o.Arguments, {"--channel", "--count", "--file"}, {}, 0);
-  static const std::vector<std::string> channels{"Ia", "Ib", "Ic", "Ua", "Ub", "Uc", "Vref"};
+  static const std::vector<std::string> channels(std::begin(catalog::AdcChannels), std::end(catalog::AdcChannels));
   const int channel = a.Value("--channel") ? IndexOf(channels, *a.Value("--channel")) : -1;
   if (channel < 0 || !a.Value("--count") || !a.Value("--file"))
-    throw std::invalid_argument("adc: needs --channel Ia|Ib|Ic|Ua|Ub|Uc|Vref, --count N and --file F");
+    throw std::invalid_argument("adc: needs --channel " + catalog::AdcChannelList("|") + ", --count N and --file F");
   return {channel, ParseWholeNumber("--count", *a.Value("--count"), 0, 50000), *a.Value("--file")};
 }
 
@@ -50,12 +52,13 @@ int Adc(CtlSession& s, const CtlOptions& o) {
   return s.Report.MessageBoxes > boxes ? ExitNoAnswer : ExitOk;  // the dialog reports missing samples
 }
 
+const std::string AdcUsage = "  adc --channel " + catalog::AdcChannelList("|") +
+                             " --count N --file F\n"
+                             "      The ADC samples dialog (FT1.2; types " +
+                             catalog::AdcModels() + ") writing F; prints the samples.\n";
+
 }  // namespace
 
-const CtlCommand AdcCommand{
-    "adc",
-    "  adc --channel Ia|Ib|Ic|Ua|Ub|Uc|Vref --count N --file F\n"
-    "      The ADC samples dialog (FT1.2; types MV91, MV92, MV94, MV95, MV96) writing F; prints the samples.\n",
-    CheckAdc, Adc};
+const CtlCommand AdcCommand{"adc", AdcUsage.c_str(), CheckAdc, Adc};
 
 }  // namespace app

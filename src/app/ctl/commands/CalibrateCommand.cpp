@@ -2,7 +2,6 @@
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
-#include "app/ctl/commands/Acknowledgement.h"
 #include "app/ctl/commands/RunRecord.h"
 #include "dialogs/UnitCalibr.h"
 #include "platform/NumberParse.h"
@@ -52,7 +51,7 @@ int Calibrate(CtlSession& s, const CtlOptions& o) {
                                   SingleValue(platform::ParseTypedNumber(value)),
                                   {},
                                   {},
-                                  LastWriteAcknowledged(s.Form.State(), true)});
+                                  s.Form.Service().LastWriteAcknowledged()});
     }
     f.ButtonCansel.Click();
   });

@@ -1,5 +1,6 @@
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -8,6 +9,7 @@
 #include "app/ctl/log/PollLog.h"
 #include "dialogs/UnitFindApparat.h"
 #include "shell/FormMain.h"
+#include "shell/PassRecord.h"
 
 namespace app {
 
@@ -75,6 +77,18 @@ PollRequest ParsePoll(const CtlOptions& o) {
 
 void CheckPoll(const CtlOptions& o) { ParsePoll(o); }
 
+// The values of the last pass that ended; before the first has ended, what it brought so far.
+struct PassesRead {
+  explicit PassesRead(const serial::MainState& state) : Current(state) {}
+  shell::PassRecord Current;
+  std::optional<shell::PassValues> LastEnded;
+  const shell::PassValues& Latest() const { return LastEnded ? *LastEnded : Current.Values(); }
+};
+
+void PrintPoll(CtlSession& s, bool json, const PassesRead& read) {
+  PrintNamedTexts(PanelTexts(s), json, PanelNumbers(s, read.Latest()));
+}
+
 int Poll(CtlSession& s, const CtlOptions& o) {
   const PollRequest request = ParsePoll(o);
   const CommandArguments& a = request.Arguments;
@@ -82,8 +96,13 @@ int Poll(CtlSession& s, const CtlOptions& o) {
   count.Asked = request.Passes;
   std::optional<PollLog> log;
   if (const auto path = a.Value("--csv")) log.emplace(s, *path, request.IntervalS);
-  count.PassEnded = [&log] {
-    if (log) log->PassEnded();
+  // Shared with PrintSoFar, which runs after this command has ended unfinished.
+  const auto read = std::make_shared<PassesRead>(s.Form.State());
+  std::optional<shell::PanelListening> listening;
+  count.PassEnded = [&log, read] {
+    if (log) log->PassEnded(read->Current.Values());
+    read->LastEnded = read->Current.Values();
+    read->Current.Clear();
   };
   WhenShown<dialogs::TFormFindApparat>(
       s, [search = a.Has("--search")](dialogs::TFormFindApparat& f) { (search ? f.ButtonOK : f.ButtonNo).Click(); });
@@ -93,17 +112,18 @@ int Poll(CtlSession& s, const CtlOptions& o) {
   const bool json = a.Has("--json");
   const bool dump = !log || !log->OnStandardOutput();
   bool started = false;
-  WhenPollStarts(s, [&s, &count, &o, &log, &started, waitedFor, json, dump] {
+  WhenPollStarts(s, [&s, &count, &o, &log, &started, read, &listening, waitedFor, json, dump] {
     started = true;
     count.Seen = s.Form.State().PollPasses;
     count.EmptyAtPassStart = s.Form.State().UnsoundReplies;
     if (!o.TimeoutS && count.Asked != 0) ArmTimeout(s, PollTimeoutPerPassS * int(count.Asked), waitedFor);
     if (log) log->Begin();
-    if (dump) s.PrintSoFar = [&s, json] { PrintNamedTexts(PanelTexts(s), json); };
+    listening.emplace(s.Form.Panel(), read->Current);
+    if (dump) s.PrintSoFar = [&s, json, read] { PrintPoll(s, json, *read); };
     CountPasses(s, count);
   });
   s.Form.SpeedButtonStart.Click();
-  if (started && dump) PrintNamedTexts(PanelTexts(s), json);
+  if (started && dump) PrintPoll(s, json, *read);
   if (s.Report.ErrorShown) return ExitUsage;
   if (s.Form.Label1.Caption() == shell::TFormMain::NotFoundText) {
     std::cerr << "mv90ctl: poll: no instrument answers at address " << s.Form.SpinEditAdr.Value() << " ("
@@ -126,7 +146,11 @@ const CtlCommand PollCommand{
     "      Presses Start, lets N whole poll passes run (default 1), presses Stop, then prints the\n"
     "      model line and every visible box of the main window, one per line as NAME<TAB>TEXT\n"
     "      (a tab, line break or other control character in a text is printed as \\t, \\n, \\xHH,\n"
-    "      a backslash as \\\\), or with --json as one JSON object of the same names and texts.\n"
+    "      a backslash as \\\\), or with --json as one JSON object of the same names and texts\n"
+    "      followed by \"values\": for each box the last pass filled with a valid value, its\n"
+    "      quantity, the value as a number and the unit ({\"quantity\":\"Ua\",\"value\":230.5,\n"
+    "      \"unit\":\"V\"}; the status register as {\"quantity\":\"Status\",\"value\":165,\n"
+    "      \"unit\":\"\"}); the pass is the last that ended, or the first as far as it came.\n"
     "      A pass counts only when every request of it brought a reply. --passes 0 polls until\n"
     "      SIGINT or SIGTERM (or --timeout) ends it. When no device answers, the search dialog\n"
     "      is left at once unless --search is given, which runs the search over addresses 0 to\n"

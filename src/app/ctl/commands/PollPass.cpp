@@ -8,35 +8,22 @@ namespace app {
 
 namespace {
 
-// Listens to the panel while the pass runs, and not after it, however the pass ends: keeps
-// each value the instrument sent in the box that shows it.
-class Recording final : public serial::Panel {
+// Listens to the panel while the pass runs, and not after it, however the pass ends.
+class Recording {
  public:
-  Recording(shell::MeasurementPanel& panel, const serial::MainState& state, PassReading& reading)
-      : panel_(panel), state_(state), reading_(reading) {
-    panel_.AddListener(*this);
-  }
-  ~Recording() override {
-    panel_.RemoveListener(*this);
-    *running_ = false;
-  }
+  Recording(shell::MeasurementPanel& panel, const serial::MainState& state)
+      : record_(state), listening_(panel, record_) {}
+  ~Recording() { *running_ = false; }
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 
-  void ShowQuantity(serial::Quantity quantity, float value) override {
-    if (const auto box = shell::QuantityBox(state_.DeviceType, quantity)) reading_.Values[*box] = value;
-  }
-  void ShowStatus(uint16_t) override {}
-  void ShowUserText(const std::array<uint8_t, 32>&) override {}
-  void ShowDeviceClock(const std::array<uint8_t, 7>&) override {}
-
+  const shell::PassValues& Values() const { return record_.Values(); }
   // Cleared when the pass is over, so that the watches armed for it do nothing later.
   std::shared_ptr<bool> Running() const { return running_; }
 
  private:
-  shell::MeasurementPanel& panel_;
-  const serial::MainState& state_;
-  PassReading& reading_;
+  shell::PassRecord record_;
+  shell::PanelListening listening_;
   std::shared_ptr<bool> running_ = std::make_shared<bool>(true);
 };
 
@@ -49,11 +36,18 @@ dialogs::TFormFindApparat* SearchDialog(CtlSession& s) {
 PassReading ReadOnePass(CtlSession& s) {
   PassReading reading;
   serial::MainState& state = s.Form.State();
-  const Recording recording(s.Form.Panel(), state, reading);
+  const Recording recording(s.Form.Panel(), state);
   const auto running = recording.Running();
-  s.Backend.When([running, &s] { return *running && SearchDialog(s); }, [&s] { SearchDialog(s)->ButtonNo.Click(); });
-  s.Backend.When([running, &state] { return *running && state.ExchangeRunning && state.PollPasses > 0; },
-                 [&s] { s.Form.SpeedButtonStop.Click(); });
+  // Each watch ends with the pass, as a no-op when the pass did not need it, so that passes
+  // read one after another (a gateway's, for months) leave none behind.
+  s.Backend.When([running, &s] { return !*running || SearchDialog(s); },
+                 [running, &s] {
+                   if (*running) SearchDialog(s)->ButtonNo.Click();
+                 });
+  s.Backend.When([running, &state] { return !*running || (state.ExchangeRunning && state.PollPasses > 0); },
+                 [running, &s] {
+                   if (*running) s.Form.SpeedButtonStop.Click();
+                 });
   s.Backend.PostAt(s.App.Clock().NowUs() + int64_t{PassLimitS} * 1000000, [running, &s] {
     if (*running) s.Form.SpeedButtonStop.Click();
   });
@@ -61,6 +55,7 @@ PassReading ReadOnePass(CtlSession& s) {
   reading.Found = s.Form.Label1.Caption() != shell::TFormMain::NotFoundText;
   reading.DeviceType = state.DeviceType;
   reading.DeviceVersion = state.DeviceVersion;
+  reading.Values = recording.Values();
   return reading;
 }
 

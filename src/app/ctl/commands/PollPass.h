@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 
 #include "app/ctl/CtlSession.h"
-#include "shell/MeasurementPanel.h"
+#include "shell/PassRecord.h"
 
 namespace app {
 
@@ -14,7 +13,7 @@ struct PassReading {
   bool Found = false;  // an instrument answered the identification
   uint8_t DeviceType = 0;
   uint8_t DeviceVersion = 0;
-  std::map<shell::Box, float> Values;  // each box's value as its reply brought it
+  shell::PassValues Values;  // what the valid replies of the pass brought
 };
 
 inline constexpr int PassLimitS = 30;

@@ -107,8 +107,8 @@ struct Readings {
 };
 
 std::optional<float> ValueIn(const PassReading& pass, shell::Box box) {
-  const auto it = pass.Values.find(box);
-  return it == pass.Values.end() ? std::nullopt : std::optional<float>(it->second);
+  const auto& value = pass.Values.Quantities[size_t(box)];
+  return value ? std::optional<float>(value->Value) : std::nullopt;
 }
 
 // The fields the dialog writes, in the order of its rows; before, read back and verified

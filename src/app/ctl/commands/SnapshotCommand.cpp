@@ -3,8 +3,10 @@
 
 #include "app/ctl/Commands.h"
 #include "app/ctl/NamedTexts.h"
+#include "app/ctl/QuantityJson.h"
 #include "app/ctl/commands/RunRecord.h"
 #include "dialogs/UnitCuts.h"
+#include "shell/PassRecord.h"
 
 namespace app {
 
@@ -50,7 +52,10 @@ int Snapshot(CtlSession& s, const CtlOptions& o) {
       std::vector<NamedText> texts{{"SpinEditNumCuts", std::to_string(f.SpinEditNumCuts.Value()), true},
                                    {"GroupBoxCuts", f.GroupBoxCuts.Caption()}};
       for (NamedText& box : ShownBoxes(boxes)) texts.push_back(std::move(box));
-      PrintNamedTexts(texts, a.Has("--json"));
+      std::vector<NamedNumber> numbers;
+      for (const auto& shown : f.ShownValues())
+        numbers.push_back({shown.Box->Name(), QuantityJson(shown.Quantity, shown.Value)});
+      PrintNamedTexts(texts, a.Has("--json"), numbers);
       for (const ui::Edit* box : boxes) read |= box->Showing() && !box->Text().empty();
     }
     f.ButtonExitCuts.Click();
@@ -67,7 +72,9 @@ int Snapshot(CtlSession& s, const CtlOptions& o) {
 const CtlCommand SnapshotCommand{
     "snapshot",
     "  snapshot read [--json]\n"
-    "      The snapshot dialog's read: prints the snapshot number and the boxes shown.\n"
+    "      The snapshot dialog's read: prints the snapshot number and the boxes shown; with\n"
+    "      --json as one JSON object, whose \"values\" give each box the read filled its\n"
+    "      quantity, the value as a number and the unit, as poll --json does.\n"
     "  snapshot write N [--report FILE]\n"
     "      The snapshot dialog's write: broadcasts the snapshot command with the number N.\n",
     CheckSnapshot, Snapshot};

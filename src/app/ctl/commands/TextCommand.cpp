@@ -2,7 +2,6 @@
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
-#include "app/ctl/commands/Acknowledgement.h"
 #include "app/ctl/commands/RunRecord.h"
 #include "dialogs/UnitUserText.h"
 #include "shell/ModelTable.h"
@@ -36,12 +35,7 @@ int Text(CtlSession& s, const CtlOptions& o) {
   });
   s.Form.ButtonUserMsg.Click();
   if (record)
-    record->Fields.push_back({"user text",
-                              {},
-                              StringValue(text),
-                              {},
-                              {},
-                              LastWriteAcknowledged(s.Form.State(), s.Form.Link().ProtocolIsFt12())});
+    record->Fields.push_back({"user text", {}, StringValue(text), {}, {}, s.Form.Service().LastWriteAcknowledged()});
   if (s.Report.ErrorShown) return ExitUsage;
   if (s.Form.State().RxCount == 0) {
     std::cerr << "mv90ctl: text: the instrument did not answer the user text\n";

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/ctl/CtlSession.h"
-#include "shell/IdentifyDevice.h"
+#include "shell/FormMain.h"
 
 namespace app {
 
@@ -29,9 +29,10 @@ void Sweep(shell::TFormMain& form, const std::vector<uint8_t>& addresses, const 
     for (const uint8_t address : addresses) {
       at.Address = address;
       if (observer.Probing) observer.Probing(at);
-      // As at Start: the request goes out without frame count bits.
-      state.FcbState = 0;
-      if (shell::IdentifyRequest(link, address)) {
+      // As at Start: the link starts afresh before each request.
+      serial::InstrumentService& service = form.Service();
+      service.ResetLink();
+      if (service.Identify(address)) {
         observer.Found({address, setting, state.DeviceType, state.DeviceVersion});
         ++at.Found;
       }

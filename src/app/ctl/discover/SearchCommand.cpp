@@ -18,7 +18,7 @@ void CheckSearch(const CtlOptions& o) { SearchArguments(o); }
 int Search(CtlSession& s, const CtlOptions& o) {
   const CommandArguments a = SearchArguments(o);
   s.Form.Link().OpenPort();
-  s.Form.State().FcbState = 0;
+  s.Form.Service().ResetLink();
   WhenShown<dialogs::TFormFindApparat>(s, [&s](dialogs::TFormFindApparat& f) { ClickAsUser(s, f.ButtonOK); });
   s.App.ShowModal(std::make_unique<dialogs::TFormFindApparat>(s.Form));
   s.Form.Link().ClosePort();

@@ -17,28 +17,21 @@ void Logging(Step step) {
 }  // namespace
 
 PollLog::PollLog(CtlSession& s, const std::string& path, int intervalS)
-    : s_(s), path_(path), intervalUs_(int64_t{intervalS} * 1000000), record_(s.Form.State()) {
+    : s_(s), path_(path), intervalUs_(int64_t{intervalS} * 1000000) {
   Logging([this] { file_.emplace(path_); });
 }
 
-PollLog::~PollLog() { s_.Form.Panel().RemoveListener(record_); }
-
 void PollLog::Begin() {
   const serial::MainState& state = s_.Form.State();
-  columns_ = shell::LogColumns(state.DeviceType, state.DeviceVersion, s_.Form.Link().ProtocolIsFt12());
+  columns_ = shell::LogColumns(state.DeviceType, state.DeviceVersion, s_.Form.Service().PollReadsClock());
   Logging([this] { file_->Begin(shell::LogHeader(columns_)); });
-  record_.Clear();
-  s_.Form.Panel().RemoveListener(record_);
-  s_.Form.Panel().AddListener(record_);
 }
 
-void PollLog::PassEnded() {
+void PollLog::PassEnded(const shell::PassValues& values) {
   const int64_t nowUs = s_.App.Clock().NowUs();
-  if (!lastRowUs_ || nowUs - *lastRowUs_ >= intervalUs_) {
-    Logging([this] { file_->Append(record_.Row(columns_, s_.App.Clock().Local())); });
-    lastRowUs_ = nowUs;
-  }
-  record_.Clear();
+  if (lastRowUs_ && nowUs - *lastRowUs_ < intervalUs_) return;
+  Logging([&] { file_->Append(shell::LogRow(columns_, s_.App.Clock().Local(), values)); });
+  lastRowUs_ = nowUs;
 }
 
 }  // namespace app

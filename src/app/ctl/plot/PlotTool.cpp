@@ -12,7 +12,7 @@
 #include "app/ctl/plot/Picture.h"
 #include "catalog/Quantities.h"
 #include "platform/DecimalSeparator.h"
-#include "shell/MeasurementLog.h"
+#include "shell/QuantityNames.h"
 #include "shell/TrendColors.h"
 #include "ui/Plot.h"
 #include "ui/PlotScene.h"
@@ -26,7 +26,7 @@ constexpr int PictureHeight = 520;
 
 std::optional<serial::Quantity> QuantityOfColumn(const std::string& name) {
   for (size_t q = 0; q < catalog::Quantities.size(); ++q)
-    if (shell::QuantityColumn(serial::Quantity(q)) == name) return serial::Quantity(q);
+    if (shell::SymbolWithUnit(serial::Quantity(q)) == name) return serial::Quantity(q);
   return std::nullopt;
 }
 

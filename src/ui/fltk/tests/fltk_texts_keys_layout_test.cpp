@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/Form.h"
+#include "ui/fltk/DropDown.h"
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/Keys.h"
 #include "ui/fltk/Labels.h"
@@ -62,6 +63,20 @@ TEST(FltkKeys, ShiftStateTakesShiftAltCtrlOnly) {
   EXPECT_EQ(ShiftState(FL_ALT | FL_CAPS_LOCK | FL_NUM_LOCK), ShiftAlt);
   EXPECT_EQ(ShiftState(FL_SHIFT | FL_CTRL), ShiftShift | ShiftCtrl);
   EXPECT_EQ(ShiftState(FL_BUTTON1), ShiftNone);
+}
+
+TEST(FltkKeys, ArrowsStepAClosedListAndAltDownOpensIt) {
+  const struct {
+    int Key, State;
+    ListKey Action;
+  } cases[] = {
+      {FL_Down, 0, ListKey::Next},        {FL_Up, FL_NUM_LOCK, ListKey::Previous},
+      {FL_Down, FL_ALT, ListKey::Open},   {FL_Up, FL_ALT, ListKey::Open},
+      {FL_F + 4, 0, ListKey::Open},       {FL_Down, FL_CTRL, ListKey::None},
+      {FL_Down, FL_SHIFT, ListKey::None}, {FL_F + 4, FL_ALT, ListKey::None},
+      {FL_Tab, 0, ListKey::None},         {FL_Left, 0, ListKey::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListKeyOf(c.Key, c.State), c.Action) << c.Key << " " << c.State;
 }
 
 TEST(FltkLook, FontSizesOfTheWindowsFont) {

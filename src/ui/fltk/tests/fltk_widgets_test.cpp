@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "tests/doubles/VirtualClock.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Timer.h"
@@ -23,6 +23,7 @@
 #include "ui/fltk/Fltk.h"
 #include "ui/fltk/FltkBackend.h"
 #include "ui/fltk/FormWindow.h"
+#include "ui/fltk/Look.h"
 
 // After the backend's headers, which keep X11's None macro away from the model's names.
 #include <FL/x.H>
@@ -110,6 +111,18 @@ TEST_F(FltkWidgets, WidgetsFollowTheModelAtOnce) {
   form.Combo.SetItemIndex(1);
   EXPECT_EQ(static_cast<Fl_Choice&>(WidgetOf(form.Combo)).value(), 1);
   EXPECT_STREQ(static_cast<Fl_Choice&>(WidgetOf(form.Combo)).text(), "/dev/ttyUSB0");
+}
+
+// A window that goes while its form stays lets go of the controls: the next window builds
+// their widgets anew and they follow the model again.
+TEST_F(FltkWidgets, AWindowThatGoesBeforeItsFormLetsGoOfTheControls) {
+  window.reset();
+  EXPECT_EQ(ControlView::Of(form.Ok), nullptr);
+  EXPECT_EQ(ControlView::Of(form.Input), nullptr);
+  window = std::make_unique<FormWindow>(form);
+  form.Ok.SetCaption("Выход");
+  EXPECT_STREQ(WidgetOf(form.Ok).label(), "Выход");
+  EXPECT_EQ(WidgetOf(form.Input).window(), window.get());
 }
 
 TEST_F(FltkWidgets, TypedKeysPassTheModelsFilter) {
@@ -413,6 +426,59 @@ TEST_F(FltkWidgets, SaveDialogIsTheProgramsOwnChooser) {
   EXPECT_GE(ticks, 5);
 }
 
+// The keys typed into the file name field, one event each, as the X server brings them.
+void TypeInto(Fl_Window& window, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    const bool named = key.size() > 1 && key[0] == '@';
+    const int code = !named            ? key[0]
+                     : key == "@Home"  ? FL_Home
+                     : key == "@End"   ? FL_End
+                     : key == "@Enter" ? FL_Enter
+                                       : FL_BackSpace;
+    SetKey(code, !named ? key.c_str() : code == FL_BackSpace ? "\b" : code == FL_Enter ? "\r" : "");
+    Fl::handle(FL_KEYBOARD, &window);
+  }
+}
+
+// The name field opens empty, and what is typed there is the file: a name or a relative one in
+// the folder shown, a full path as it stands; the editing keys edit, Enter on a folder opens it.
+TEST_F(FltkWidgets, SaveDialogTakesTheNameTypedIntoItsField) {
+  const std::string folder = ::testing::TempDir();
+  std::filesystem::create_directories(std::filesystem::path(folder) / "sub");
+  const std::string full = (std::filesystem::path(folder) / "sub" / "full").string();
+  std::vector<std::string> fullKeys;
+  for (char c : full) fullKeys.emplace_back(1, c);
+  const struct {
+    const char* Name;
+    std::vector<std::string> Keys;
+    std::filesystem::path Expected;
+  } cases[] = {
+      {"name", {"s", "a", "m", "p", "l", "e", "s"}, std::filesystem::path(folder) / "samples.txt"},
+      {"edited", {"a", "b", "c", "@BackSpace", "@Home", "x", "@End", "d"}, std::filesystem::path(folder) / "xabd.txt"},
+      {"relative", {"s", "u", "b", "/", "r", "u", "n"}, std::filesystem::path(folder) / "sub" / "run.txt"},
+      {"folder opened", {"s", "u", "b", "@Enter", "x"}, std::filesystem::path(folder) / "sub" / "x.txt"},
+      {"full path", fullKeys, std::filesystem::path(full + ".txt")},
+  };
+  for (const auto& c : cases) {
+    SaveDialog save(app);
+    save.DefaultExt = "txt";
+    save.Filter = "текстовые(*.txt)|*.txt";
+    save.InitialDir = folder;
+    std::string shown = "?";
+    Later(0.2, [&] {
+      Fl_Window& chooser = *Fl::modal();
+      Fl_File_Input& field = *WidgetsOf<Fl_File_Input>(chooser).at(0);
+      shown = field.value();
+      EXPECT_EQ(Fl::focus(), &field) << c.Name;
+      TypeInto(chooser, c.Keys);
+      WidgetsOf<Fl_Return_Button>(chooser).at(0)->do_callback();
+    });
+    ASSERT_TRUE(save.Execute()) << c.Name;
+    EXPECT_EQ(shown, "") << c.Name;
+    EXPECT_EQ(std::filesystem::path(save.FileName), c.Expected) << c.Name;
+  }
+}
+
 // What a shown window asks of the window manager: its Motif hints (flags, functions,
 // decorations) and whether its size is fixed.
 struct FrameRequest {
@@ -500,6 +566,117 @@ std::string PixelsOf(const Control& control) {
 
 // The pump looks for input at most once a millisecond: a change made from code must still be
 // drawn by the next pump, also right after a wait.
+// The box that refused a key keeps its text and caret: the message box takes the focus, and
+// when it closes the window gives it back to the box, which must not select its text then.
+TEST_F(FltkWidgets, TheFocusComingBackKeepsTheBoxsCaret) {
+  auto& input = static_cast<Fl_Input&>(WidgetOf(form.Input));
+  form.Input.SetText("7");
+  window->show();
+  Settle();
+  SetKey(FL_Tab, "\t");
+  ASSERT_TRUE(input.take_focus());
+  EXPECT_EQ(form.Input.SelLength(), 1);  // the keyboard's focus selects the whole text
+  for (const char* text : {"1", "2"}) {
+    SetKey(text[0], text);
+    input.handle(FL_KEYBOARD);
+  }
+  Fl::focus(nullptr);  // a message box has it
+  SetKey(FL_Enter, "\r");
+  ASSERT_TRUE(window->take_focus());
+  EXPECT_EQ(Fl::focus(), &input);
+  EXPECT_EQ(form.Input.Text(), "12");
+  EXPECT_EQ(form.Input.SelLength(), 0);
+  EXPECT_EQ(input.position(), 2);
+  EXPECT_EQ(input.mark(), 2);
+}
+
+// The first atom of property name of window xid, or 0 when it has none.
+Atom AtomProperty(Window xid, const char* name) {
+  Atom type = 0, value = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(fl_display, xid, XInternAtom(fl_display, name, False), 0, 1, False, XA_ATOM, &type, &format,
+                     &count, &after, &data);
+  if (data && count > 0) value = *reinterpret_cast<Atom*>(data);
+  XFree(data);
+  return value;
+}
+
+// A window manager that ignores the Motif hints still frames a form over the main window as
+// a dialog of it: its type says so, and it stays above the main window; so does a message box.
+TEST_F(FltkWidgets, FormsOverTheMainWindowAreItsDialogs) {
+  Dialog owner(app);
+  owner.Border = BorderStyle::Sizeable;
+  app.SetMainForm(owner);
+  backend.ShowForm(owner);
+  Dialog dialog(app);
+  backend.ShowForm(dialog);
+  const Window ownerX = fl_xid(WidgetOf(owner.Ok).window()), dialogX = fl_xid(WidgetOf(dialog.Ok).window());
+  const Atom dialogType = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  const auto transientFor = [](Window xid) {
+    Window transient = 0;
+    XGetTransientForHint(fl_display, xid, &transient);
+    return transient;
+  };
+  EXPECT_EQ(AtomProperty(dialogX, "_NET_WM_WINDOW_TYPE"), dialogType);
+  EXPECT_EQ(transientFor(dialogX), ownerX);
+  EXPECT_EQ(AtomProperty(ownerX, "_NET_WM_WINDOW_TYPE"), 0u);
+  EXPECT_EQ(transientFor(ownerX), 0u);
+  Atom boxType = 0;
+  Window boxTransient = 0;
+  Later(0.1, [&] {
+    boxType = AtomProperty(fl_xid(Fl::modal()), "_NET_WM_WINDOW_TYPE");
+    boxTransient = transientFor(fl_xid(Fl::modal()));
+    SetKey(FL_Enter, "\r");
+    Fl::modal()->handle(FL_KEYBOARD);
+  });
+  app.MessageBox("Текущий адрес прибора = 5", "Калибровка невозможна!");
+  EXPECT_EQ(boxType, dialogType);
+  EXPECT_EQ(boxTransient, ownerX);
+  for (Dialog* form : {&dialog, &owner}) {
+    backend.FormDestroyed(*form);
+    form->SetObserver(nullptr);
+  }
+}
+
+// A dialog too narrow for its caption beside a window manager's buttons grows as much, its
+// controls kept in the middle; one wide enough keeps its size.
+TEST_F(FltkWidgets, ADialogIsWideEnoughForItsCaption) {
+  for (const char* caption : {"Пользовательские данные", "Ok"}) {
+    Dialog dialog(app);
+    dialog.SetCaption(caption);
+    FormWindow window(dialog);
+    const int width = std::max(200, TitleBarW(caption));
+    EXPECT_EQ(window.w(), 200 + 2 * ((width - 200) / 2)) << caption;
+    EXPECT_EQ(WidgetOf(dialog.Ok).x(), (window.w() - 200) / 2 + 60) << caption;
+    dialog.SetObserver(nullptr);
+  }
+  EXPECT_GT(TitleBarW("Пользовательские данные"), 200);
+}
+
+// A sizeable frame asks the window manager for the form's least client area.
+TEST_F(FltkWidgets, ASizeableFrameKeepsTheLeastClientArea) {
+  struct Case {
+    int MinWidth, MinHeight, AskedWidth, AskedHeight;
+  };
+  for (const Case c : {Case{0, 0, 1, 1}, Case{395, 47, 395, 47}}) {
+    Dialog dialog(app);
+    dialog.Border = BorderStyle::Sizeable;
+    dialog.MinClientWidth = c.MinWidth;
+    dialog.MinClientHeight = c.MinHeight;
+    backend.ShowForm(dialog);
+    XSizeHints size{};
+    long supplied = 0;
+    XGetWMNormalHints(fl_display, fl_xid(WidgetOf(dialog.Ok).window()), &size, &supplied);
+    EXPECT_TRUE(size.flags & PMinSize);
+    EXPECT_EQ(size.min_width, c.AskedWidth);
+    EXPECT_EQ(size.min_height, c.AskedHeight);
+    backend.FormDestroyed(dialog);
+    dialog.SetObserver(nullptr);
+  }
+}
+
 TEST_F(FltkWidgets, PumpDrawsChangesWithNoInputPending) {
   window->show();
   Settle();
@@ -681,6 +858,42 @@ TEST_F(FltkWidgets, DropDownListOpensUnderTheBoxAtItsCurrentItem) {
     EXPECT_EQ(listX, window.x() + 67) << c.Name;
     EXPECT_EQ(listW, 68) << c.Name;
     EXPECT_EQ(combos.Combo.ItemIndex(), std::min(c.Index + 1, 7)) << c.Name;
+    window.hide();
+    combos.SetObserver(nullptr);
+  }
+}
+
+// Up and Down change the value of a closed drop-down, with an edit field or without one, and
+// stop at the ends; the focus stays on the box. Alt+Down opens the list.
+TEST_F(FltkWidgets, ArrowKeysChangeADropDownsValueAndAltDownOpensIt) {
+  for (ComboStyle style : {ComboStyle::DropDownList, ComboStyle::DropDown}) {
+    ComboForm combos(app);
+    combos.Combo.Style = style;
+    combos.Combo.SetItemIndex(6);
+    std::vector<int> changes;
+    combos.Combo.OnChange = [&] { changes.push_back(combos.Combo.ItemIndex()); };
+    FormWindow window(combos);
+    window.show();
+    window.FocusActiveControl();
+    Settle();
+    Fl_Widget* const focus = Fl::focus();
+    for (int key : {FL_Down, FL_Down, FL_Up}) {
+      SetKey(key, "");
+      Fl::handle(FL_KEYBOARD, &window);
+    }
+    EXPECT_EQ(changes, (std::vector<int>{7, 6})) << int(style);
+    EXPECT_EQ(combos.Combo.Text(), "57600") << int(style);
+    EXPECT_EQ(Fl::focus(), focus) << int(style);
+    bool opened = false;
+    Later(0.1, [&] {
+      opened = Fl::grab() != nullptr;
+      SetKey(FL_Escape, "");
+      if (Fl::grab()) Fl::grab()->handle(FL_KEYBOARD);
+    });
+    SetKey(FL_Down, "", FL_ALT);
+    Fl::handle(FL_KEYBOARD, &window);
+    EXPECT_TRUE(opened) << int(style);
+    EXPECT_EQ(combos.Combo.ItemIndex(), 6) << int(style);
     window.hide();
     combos.SetObserver(nullptr);
   }

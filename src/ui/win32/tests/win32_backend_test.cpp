@@ -109,6 +109,24 @@ TEST_F(Win32Backend, FramesHoldTheClientAreaOfTheForm) {
   }
 }
 
+// A sizeable frame is dragged no smaller than the form's least client area.
+TEST_F(Win32Backend, ASizeableFrameKeepsTheLeastClientArea) {
+  form.MinClientWidth = 395;
+  form.MinClientHeight = 47;
+  HWND window = GetAncestor(WindowOf(form.Ok), GA_ROOT);
+  SetWindowPos(window, nullptr, 0, 0, 100, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  MINMAXINFO info{};
+  SendMessageW(window, WM_GETMINMAXINFO, 0, LPARAM(&info));
+  RECT outer{0, 0, 395, 47};
+  AdjustWindowRectEx(&outer, GetWindowLongW(window, GWL_STYLE), FALSE, GetWindowLongW(window, GWL_EXSTYLE));
+  EXPECT_EQ(info.ptMinTrackSize.x, outer.right - outer.left);
+  EXPECT_EQ(info.ptMinTrackSize.y, outer.bottom - outer.top);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_GE(client.right, 395);
+  EXPECT_GE(client.bottom, 47);
+}
+
 TEST_F(Win32Backend, ControlsStandWhereTheModelPutsThem) {
   const RECT input = InForm(WindowOf(form.Input));
   EXPECT_EQ(input.left, 7 + 19);
@@ -181,6 +199,29 @@ TEST_F(Win32Backend, SpinEditRefusesLettersAndStepsWithinItsRange) {
   EXPECT_EQ(WindowText(field), "255");
 }
 
+// The native list steps with Up and Down, telling the model each change, and opens with
+// Alt+Down; the form's key handling lets these keys through.
+TEST_F(Win32Backend, ArrowKeysChangeADropDownsValueAndAltDownOpensIt) {
+  int changes = 0;
+  form.Combo.OnChange = [&] { ++changes; };
+  form.Combo.SetItemIndex(0);
+  HWND combo = WindowOf(form.Combo);
+  SetFocus(combo);
+  std::vector<int> seen;
+  for (WPARAM key : {VK_DOWN, VK_DOWN, VK_UP}) {
+    PostMessageW(combo, WM_KEYDOWN, key, 1);
+    app.ProcessMessages();
+    seen.push_back(form.Combo.ItemIndex());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 1, 0}));
+  EXPECT_GE(changes, 2);
+  EXPECT_EQ(GetFocus(), combo);
+  PostMessageW(combo, WM_SYSKEYDOWN, VK_DOWN, 1 | 1 << 29);  // bit 29: Alt is down
+  app.ProcessMessages();
+  EXPECT_NE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+  SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 TEST_F(Win32Backend, SpeedButtonsLatchInTheirGroupAndTakeNoFocus) {
   int clicks = 0;
   Start.OnClick = [&] { ++clicks; };
@@ -230,6 +271,28 @@ TEST_F(Win32Backend, AModalFormDisablesTheMainWindowUntilItCloses) {
   EXPECT_EQ(dialog.ShowModal(), ModalResult::Ok);
   EXPECT_FALSE(enabledMeanwhile);
   EXPECT_TRUE(IsWindowEnabled(main));
+}
+
+// A modal form opens active, with the focus inside, whatever its frame: a sizeable one is a
+// normal window to the window manager, which need not activate it by itself.
+TEST_F(Win32Backend, AModalFormOpensActiveWithTheFocusInside) {
+  for (BorderStyle border : {BorderStyle::Dialog, BorderStyle::Sizeable}) {
+    Form dialog(app, "Dialog", 200, 100);
+    Edit field(&dialog, "Field", 10, 10, 100, 21);
+    dialog.Border = border;
+    Timer timer(app);
+    timer.SetInterval(200);
+    HWND active = nullptr, focus = nullptr;
+    timer.OnTimer = [&] {
+      active = GetActiveWindow();
+      focus = GetFocus();
+      dialog.SetModalResult(ModalResult::Ok);
+    };
+    timer.SetEnabled(true);
+    dialog.ShowModal();
+    EXPECT_EQ(active, GetAncestor(WindowOf(field), GA_ROOT)) << int(border);
+    EXPECT_EQ(focus, WindowOf(field)) << int(border);
+  }
 }
 
 // A message for the main window while a dialog it owns has the focus: the main form's focus
@@ -326,6 +389,27 @@ TEST_F(Win32Backend, TheSaveDialogGivesTheFileTypedAndLeavesTheWorkingDirectory)
   after.resize(GetCurrentDirectoryW(MAX_PATH, after.data()));
   EXPECT_EQ(after, before);
   RemoveDirectoryW(folder.c_str());
+}
+
+// A box shown before any window of the program (a second copy refused at start) comes to the
+// front, above other programs' windows.
+TEST(Win32MessageBox, WithNoWindowUnderItComesToTheFront) {
+  platform::RealClock clock;
+  ui::Win32Backend backend{clock};
+  Application app{clock, backend};
+  Timer timer(app);
+  timer.SetInterval(50);
+  HWND foreground = nullptr, box = nullptr;
+  timer.OnTimer = [&] {
+    box = FindWindowW(nullptr, L"mv90cfg");
+    if (!box || !IsWindowVisible(box)) return;
+    foreground = GetForegroundWindow();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  };
+  timer.SetEnabled(true);
+  app.MessageBox("Запустите программу из другой папки.", "mv90cfg", MessageButtons::Ok, MessageIcon::Error);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(foreground, box);
 }
 
 TEST(SaveFileDialogFilter, PartsEndInNullsAndTheListInOneMore) {

@@ -1,4 +1,4 @@
-#include "platform/SimulatedLine.h"
+#include "tests/doubles/SimulatedLine.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-// An in-memory serial line on the program's clock, for tests and the headless demo.
-// Every byte takes 11 bit times at the baud rate the program's port is set to, in both
-// directions. The far end (the instruments of sim/) is a LinePeer; it is told of each
-// byte when it has fully arrived and answers by transmitting bytes back.
+// An in-memory serial line on the program's clock, for tests. Every byte takes 11 bit times
+// at the baud rate the program's port is set to, in both directions. The far end (the
+// instruments of sim/) is a LinePeer; it is told of each byte when it has fully arrived and
+// answers by transmitting bytes back.
 #pragma once
 
 #include <cstdint>
@@ -13,19 +13,11 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "sim/Transmitter.h"
 
 namespace platform {
 
-class LinePeer {
- public:
-  virtual ~LinePeer() = default;
-  // A byte sent by the program has fully arrived at the far end at atUs.
-  virtual void ByteArrived(uint8_t byte, int64_t atUs, const LineSettings& settings) = 0;
-  // Time has reached nowUs and no byte arrives before it: lets the far end see silence.
-  virtual void Advance(int64_t nowUs) = 0;
-};
-
-class SimulatedLine {
+class SimulatedLine final : public sim::Wire {
  public:
   struct Write {
     int64_t AtUs;
@@ -39,10 +31,10 @@ class SimulatedLine {
 
   explicit SimulatedLine(Clock& clock) : clock_(clock) {}
 
-  void Attach(LinePeer* peer) { peer_ = peer; }
+  void Attach(sim::LinePeer* peer) override { peer_ = peer; }
   // Sends bytes from the far end to the program; the first starts at startUs (or when the
   // line towards the program is free). Returns the time the last byte has arrived.
-  int64_t Transmit(const std::vector<uint8_t>& bytes, int64_t startUs);
+  int64_t Transmit(const std::vector<uint8_t>& bytes, int64_t startUs) override;
   // Microseconds one byte takes at the program's current baud rate.
   int64_t ByteUs() const;
 
@@ -77,7 +69,7 @@ class SimulatedLine {
   void AdvanceToNow();
 
   Clock& clock_;
-  LinePeer* peer_ = nullptr;
+  sim::LinePeer* peer_ = nullptr;
   bool opened_ = false;
   LineSettings settings_;
   Timeouts timeouts_;

@@ -1,0 +1,43 @@
+// The options of mv90ctl serve: the broker and how to reach it, the instruments of the line,
+// and how the line is named in the topics.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ServeOptions {
+  std::string Host;
+  int Port = 1883;  // 8883 by default with --tls-ca
+  std::vector<uint8_t> Addresses;
+  std::string Line;
+  int IntervalS = 0;  // a round at most every this many seconds; 0: as fast as the line allows
+  std::string Topic = "mv90";
+  std::optional<std::string> DiscoveryPrefix = "homeassistant";  // none with --no-discovery
+  std::string ClientId;
+  std::optional<std::string> Username;
+  std::optional<std::string> PasswordFile;
+  std::optional<std::string> TlsCa;
+  bool ClockSync = true;
+};
+
+// The command's arguments, given the main window's port and address (the defaults of --line
+// and --addresses); std::invalid_argument names what is wrong. Names that go into topics
+// are refused when they hold anything but letters, digits, '_', '-' and '.' (and '/' between
+// the levels of a prefix), so that no option adds a level or a wildcard to a topic.
+ServeOptions ParseServeOptions(const std::vector<std::string>& arguments, const std::string& port, int address);
+
+// The port's name as a topic level: "/dev/ttyUSB0" gives "ttyUSB0", "/dev/pts/3" "pts_3".
+std::string LineNameOf(const std::string& port);
+
+// The command's lines of the help text.
+extern const char* const ServeUsage;
+
+// The first line of the file, without its line break; std::invalid_argument when it cannot
+// be read or is empty. The text is never printed.
+std::string ReadPasswordFile(const std::string& path);
+
+}  // namespace app
