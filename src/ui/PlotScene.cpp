@@ -101,6 +101,7 @@ struct XTicks {
 
 XTicks MakeXTicks(const Plot& plot, Range r, int pixels, const PlotMetrics& m) {
   XTicks ticks;
+  if (plot.RowCount() == 0) return ticks;  // no time and no count to tell yet
   if (plot.XAxis == PlotXAxis::LocalTime) {
     const double step = TimeTickStep(r.High - r.Low, pixels, 9 * m.CharWidth + 2 * Pad);
     for (double t = std::ceil(r.Low / step) * step; t <= r.High; t += step) {
