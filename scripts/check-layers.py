@@ -3,7 +3,7 @@
 
 Three rules, each breach printed as FILE:LINE: what it breaks:
 - a folder includes headers of its own folder and of the folders below it only:
-  platform <- ui <- link <- catalog <- ft12, modbus <- shell <- dialogs <- app, where the protocol folders,
+  platform <- ui <- link <- catalog <- config, ft12, modbus <- shell <- dialogs <- app, where the protocol folders,
   which have no window, skip ui; a backend of the forms layer or of the platform layer is seen
   only by itself and by the program built on it;
 - a toolkit header (FLTK, the Win32 user interface) only in src/ui/<backend>/;
@@ -23,7 +23,7 @@ import re
 import sys
 
 BELOW_LINK = {"link", "ui", "platform"}
-BELOW_SHELL = BELOW_LINK | {"catalog", "ft12", "modbus"}
+BELOW_SHELL = BELOW_LINK | {"catalog", "config", "ft12", "modbus"}
 # The protocol folders have no window: they reach the message loop only through link's engine.
 # The catalogue of instrument types stands below both and knows no protocol's code.
 PROTOCOL = {"catalog", "link", "platform"}
@@ -42,6 +42,8 @@ MAY_INCLUDE = {
     "ui/win32": {"ui/win32", "ui", "platform"},
     "link": BELOW_LINK,
     "catalog": {"catalog", "link", "platform"},
+    # The configuration files: the catalogue's settings as JSON, no protocol's code.
+    "config": {"config", "catalog", "link", "platform"},
     "ft12": {"ft12"} | PROTOCOL,
     "modbus": {"modbus"} | PROTOCOL,
     "shell": {"shell"} | BELOW_SHELL,
@@ -55,6 +57,8 @@ MAY_INCLUDE = {
     "app/ctl/plot": {"app/ctl/plot"} | CTL,
     "app/ctl/commands": {"app/ctl/commands", "app/ctl/log"} | CTL,
     # The gateway reads a pass as the commands do, the addresses as discover does.
+    # config and site: configuration files written through the commands' dialogs, a line found as discover finds it.
+    "app/ctl/config": {"app/ctl/config", "app/ctl/commands", "app/ctl/discover"} | CTL,
     "app/ctl/serve": {"app/ctl/serve", "app/ctl/commands", "app/ctl/log", "app/ctl/discover"} | CTL,
     "app/fltk": {"app/fltk", "app", "ui/fltk"} | BELOW_APP,
     "app/win32": {"app/win32", "app", "ui/win32"} | BELOW_APP,

@@ -13,7 +13,7 @@ int RunWindowProgram(platform::Clock& clock, ui::Backend& backend) {
   serial::MainState state;
   const auto opener = platform::MakeSystemPortOpener(clock);
   shell::TFormMain form(app, {state, *opener, [] { return platform::ListSystemPorts(); }});
-  dialogs::ProgramDialogs dialogs(form);
+  dialogs::ProgramDialogs dialogs(form, true);
   form.SetDialogs(&dialogs);
   app.Run(form);
   return 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dialogs/SettingsFile.h"
 #include "dialogs/UnitCalibr.h"
 #include "dialogs/UnitCuts.h"
 #include "dialogs/UnitFindApparat.h"
@@ -16,7 +17,13 @@ void ProgramDialogs::Open() {
   main_.App().ShowModal(std::make_unique<TForm>(main_));
 }
 
-void ProgramDialogs::OpenSettings() { Open<TFormSettings>(); }
+void ProgramDialogs::OpenSettings() {
+  auto form = std::make_unique<TFormSettings>(main_);
+  SettingsSent sent;
+  if (confirmWrites_) form->Sent = &sent;
+  main_.App().ShowModal(std::move(form));
+  if (!sent.Empty()) ConfirmSettings(main_, sent);
+}
 void ProgramDialogs::OpenUserText() { Open<TFormUserText>(); }
 void ProgramDialogs::OpenCuts() { Open<TFormCuts>(); }
 void ProgramDialogs::OpenCalibr() { Open<TFormCalibr>(); }

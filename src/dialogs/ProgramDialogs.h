@@ -11,7 +11,10 @@ namespace dialogs {
 
 class ProgramDialogs final : public shell::MainDialogs {
  public:
-  explicit ProgramDialogs(shell::TFormMain& main) : main_(main) {}
+  // confirmWrites: after the settings dialog's OK, one poll pass reads the written fields
+  // back and a message box names those not taken (the window does; mv90ctl verifies its own way).
+  explicit ProgramDialogs(shell::TFormMain& main, bool confirmWrites = false)
+      : main_(main), confirmWrites_(confirmWrites) {}
   void OpenSettings() override;
   void OpenUserText() override;
   void OpenCuts() override;
@@ -28,6 +31,7 @@ class ProgramDialogs final : public shell::MainDialogs {
 
   shell::TFormMain& main_;
   std::unique_ptr<TFormTrend> trend_;
+  bool confirmWrites_;
 };
 
 }  // namespace dialogs

@@ -1,5 +1,6 @@
 #include "dialogs/UnitSettings.h"
 
+#include <algorithm>
 #include <span>
 #include <stdexcept>
 
@@ -97,6 +98,9 @@ void TFormSettings::SetUpControls() {
   ButtonOK.ButtonModalResult = ui::ModalResult::Ok;
   ButtonCansel.SetCaption("Выход");
   ButtonCansel.ButtonModalResult = ui::ModalResult::Cancel;
+  ButtonLoad.SetCaption("Из файла...");
+  ButtonLoad.SetHint("Заполнить установки из файла конфигурации");
+  ButtonLoad.SetShowHint(true);
 
   int order = 0;
   for (ui::Control* c :
@@ -120,6 +124,7 @@ void TFormSettings::WireEvents() {
   for (ui::Edit* edit : {&EditKt, &EditKn, &EditMax1, &EditMin1, &EditMax2, &EditMin2})
     edit->OnKeyPress = [this](ui::Control& sender, char16_t& key) { EditKeyPress(sender, key); };
   ButtonOK.OnClick = [this] { ButtonOKClick(); };
+  ButtonLoad.OnClick = [this] { ButtonLoadClick(); };
 }
 
 void TFormSettings::FormCreate() {
@@ -161,11 +166,21 @@ void TFormSettings::WriteSettings(serial::InstrumentService& service) {
   serial::ConnectionFollower& follower = main_.Follower();
   // Each value is read from its box when its message is built. A selector with no item
   // selected (a text typed that names none) names no value, so nothing is sent for it.
-  if (ChangedFields & ChangedAddress) service.WriteAddress(uint8_t(SpinEditNewAddr.Value()), follower);
-  if ((ChangedFields & ChangedBaudRate) && ComboBoxBaudRate.ItemIndex() >= 0)
+  SettingsSent ignored;
+  SettingsSent& sent = Sent ? *Sent : ignored;
+  if (ChangedFields & ChangedAddress) {
+    service.WriteAddress(uint8_t(SpinEditNewAddr.Value()), follower);
+    sent.Address = SpinEditNewAddr.Value();
+  }
+  if ((ChangedFields & ChangedBaudRate) && ComboBoxBaudRate.ItemIndex() >= 0) {
     service.WriteBaudRate(ComboBoxBaudRate.ItemIndex(), follower);
+    sent.Baud = ComboBoxBaudRate.ItemIndex();
+  }
   const auto single = [&](uint32_t bit, Quantity quantity, const ui::Edit& edit) {
-    if (ChangedFields & bit) service.WriteSetting(quantity, platform::ParseTypedNumber(edit.Text()));
+    if (!(ChangedFields & bit)) return;
+    const float value = platform::ParseTypedNumber(edit.Text());
+    service.WriteSetting(quantity, value);
+    sent.Singles.emplace_back(quantity, value);
   };
   // The ratio rows write Kt and Kn whatever the type; a setpoint row only the type's setpoint.
   single(ChangedKt, Quantity::Kt, EditKt);
@@ -178,8 +193,18 @@ void TFormSettings::WriteSettings(serial::InstrumentService& service) {
   }
   // Last: the instrument speaks its new protocol from this message on, and every message
   // before it went out in the protocol it spoke then.
-  if ((ChangedFields & ChangedProtocol) && ComboBoxSetProtocol.ItemIndex() >= 0)
+  if ((ChangedFields & ChangedProtocol) && ComboBoxSetProtocol.ItemIndex() >= 0) {
     service.WriteProtocol(uint8_t(ComboBoxSetProtocol.ItemIndex()), follower);
+    sent.Protocol = ComboBoxSetProtocol.ItemIndex();
+  }
+}
+
+void TFormSettings::FillFrom(const config::Configuration& c) {
+  for (const config::SettingValue& v : c.Settings) {
+    std::string text = config::ShortestSingle(v.Value);
+    std::replace(text.begin(), text.end(), '.', ',');  // as the operator types it
+    (this->*RowOf(v.In).Edit).SetText(text);
+  }
 }
 
 void TFormSettings::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }

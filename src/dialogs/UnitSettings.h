@@ -5,7 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "config/ConfigFile.h"
 #include "link/InstrumentService.h"
 #include "shell/FormMain.h"
 #include "ui/Controls.h"
@@ -24,6 +28,15 @@ enum ChangedField : uint32_t {
   ChangedMax2 = 0x040,
   ChangedMin2 = 0x080,
   ChangedProtocol = 0x100,
+};
+
+// What one OK sent, field by field, for the read-back that confirms it.
+struct SettingsSent {
+  std::optional<int> Protocol;  // item index
+  std::optional<int> Address;
+  std::optional<int> Baud;  // item index
+  std::vector<std::pair<serial::Quantity, float>> Singles;
+  bool Empty() const { return !Protocol && !Address && !Baud && Singles.empty(); }
 };
 
 class TFormSettings : public ui::Form {
@@ -51,9 +64,13 @@ class TFormSettings : public ui::Form {
   ui::Edit EditMin2{this, "EditMin2", 286, 240, 118, 21};
   ui::Button ButtonOK{this, "ButtonOK", 112, 274, 75, 25};
   ui::Button ButtonCansel{this, "ButtonCansel", 236, 274, 75, 25};
+  // Beside the buttons: the boxes filled from a configuration file of the instrument's type.
+  ui::Button ButtonLoad{this, "ButtonLoad", 329, 274, 75, 25};
 
   // The fields changed since the dialog was filled or last written.
   uint32_t ChangedFields = 0;
+  // When set, each message of OK is noted here as it goes out.
+  SettingsSent* Sent = nullptr;
 
   // Handlers.
   void FormCreate();
@@ -68,6 +85,7 @@ class TFormSettings : public ui::Form {
   void ComboBoxSetProtocolChange() { ChangedFields |= ChangedProtocol; }
   void EditKeyPress(ui::Control& sender, char16_t& key);
   void ButtonOKClick();
+  void ButtonLoadClick();
   void FormClose(ui::CloseAction& action);
 
  private:
@@ -76,6 +94,8 @@ class TFormSettings : public ui::Form {
   void AdaptRows();
   // The messages of the changed fields in their fixed order, over the main window's protocol.
   void WriteSettings(serial::InstrumentService& service);
+  // Fills the rows of the type's ratios and setpoints from the file's configuration.
+  void FillFrom(const config::Configuration& configuration);
 
   shell::TFormMain& main_;
   bool writing_ = false;  // a write sequence is running

@@ -27,7 +27,8 @@ TFormMain::TFormMain(ui::Application& app, MainServices services)
       panel_(PanelBoxes{EditUa,   EditUb,   EditUc,   EditIa,     EditIb,       EditIc,   EditPa,  EditPb, EditPc,
                         EditP,    EditQa,   EditQb,   EditQc,     EditQ,        EditK,    EditKn,  EditKt, EditMin1,
                         EditMax1, EditMin2, EditMax2, EditStatus, EditUserText, EditDate, EditTime},
-             services_.State) {
+             services_.State),
+      passWatch_(app) {
   SetUpControls();
   WireEvents();
   DoCreate();
@@ -96,6 +97,9 @@ void TFormMain::SetUpControls() {
   ProgressBar1.Min = 0;
   ProgressBar1.Max = 100;
   Timer1.SetInterval(15);
+  ButtonSaveConfig.SetCaption("Сохранить конфигурацию...");
+  hinted(ButtonSaveConfig, "Сохранить установки прибора в файл");
+  passWatch_.SetInterval(15);
 }
 
 void TFormMain::WireEvents() {
@@ -113,6 +117,12 @@ void TFormMain::WireEvents() {
   ButtonCuts.OnClick = [this] { ButtonCutsClick(); };
   ButtonExit.OnClick = [this] { ButtonExitClick(); };
   ButtonTrend.OnClick = [this] { ButtonTrendClick(); };
+  ButtonSaveConfig.OnClick = [this] { ButtonSaveConfigClick(); };
+  passWatch_.OnTimer = [this] {
+    if (State().PollPasses == 0) return;
+    State().ExchangeRunning = false;
+    passWatch_.SetEnabled(false);
+  };
 }
 
 std::vector<ui::Edit*> TFormMain::ValueBoxes() {
@@ -164,12 +174,17 @@ void TFormMain::SpeedButtonStartClick() {
 }
 
 void TFormMain::IdentifyAndPoll() {
+  ForgetPoll();
   if (!IdentifyDevice(exchange_, SpeedButtonStart, [this] {
         if (services_.Dialogs) services_.Dialogs->OpenFindApparat();
       })) {
     Label1.SetCaption(NotFoundText);
     return;
   }
+  LayOutAndPoll();
+}
+
+void TFormMain::LayOutAndPoll() {
   ApplyModelTable(panel_.Boxes(), Label1, State().DeviceType, State().DeviceVersion);
   const bool clock = Service().PollReadsClock();
   for (ui::Control* c : std::initializer_list<ui::Control*>{&LabelTime, &EditDate, &EditTime}) c->SetVisible(clock);
@@ -178,8 +193,30 @@ void TFormMain::IdentifyAndPoll() {
 
 void TFormMain::RunPoll() {
   State().ExchangeRunning = true;
-  State().PollPasses = 0;
+  ForgetPoll();
   Service().Poll(panel_);
+}
+
+bool TFormMain::PollOnePass() {
+  exchange_.OpenPort();
+  Service().ResetLink();
+  const bool found = Service().Identify(uint8_t(exchange_.Address()));
+  State().DeviceFound = found;
+  if (!found) Label1.SetCaption(NotFoundText);
+  try {
+    if (found) {
+      passWatch_.SetEnabled(true);
+      LayOutAndPoll();
+    }
+  } catch (...) {
+    passWatch_.SetEnabled(false);
+    State().ExchangeRunning = false;
+    exchange_.StopExchange();
+    throw;
+  }
+  passWatch_.SetEnabled(false);
+  exchange_.ClosePort();
+  return found;
 }
 
 void TFormMain::SpeedButtonStopClick() { State().ExchangeRunning = false; }
@@ -190,7 +227,16 @@ void TFormMain::StopRule() {
   exchange_.StopExchange();
 }
 
-void TFormMain::SelectorChange() { StopRule(); }
+// What the last poll read was read at the old selections: it no longer makes a configuration.
+void TFormMain::SelectorChange() {
+  StopRule();
+  ForgetPoll();
+}
+
+void TFormMain::ForgetPoll() {
+  State().PollPasses = 0;
+  panel_.ForgetValues();
+}
 
 void TFormMain::ButtonSettindsClick() {
   StopRule();

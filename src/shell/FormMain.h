@@ -105,6 +105,8 @@ class TFormMain : public ui::Form {
   ui::Edit EditUserText{&GroupBox4, "EditUserText", 13, 20, 252, 21};
   ui::GroupBox GroupBox5{this, "GroupBox5", 366, 290, 247, 46};
   ui::Edit EditStatus{&GroupBox5, "EditStatus", 59, 20, 117, 21};
+  // Beside the status register: the configuration read by the last poll, saved to a file.
+  ui::Button ButtonSaveConfig{this, "ButtonSaveConfig", 366, 344, 247, 22};
 
   // Bottom bar.
   ui::Panel Panel2{this, "Panel2", 0, 375, 696, 22};
@@ -140,12 +142,17 @@ class TFormMain : public ui::Form {
   void ButtonCutsClick();
   void ButtonExitClick();
   void ButtonTrendClick();
+  void ButtonSaveConfigClick();
   void FormKeyDown(uint16_t& key, int shift);
   void FormClose(ui::CloseAction& action);
 
   // Ends a running exchange and closes the port, before anything that changes the
   // connection or leaves the polling view.
   void StopRule();
+
+  // One poll pass at the selections, with no search dialog when nothing answers: what the
+  // window reads back after the settings dialog's writes. False when no instrument answers.
+  bool PollOnePass();
 
  private:
   void SetUpControls();
@@ -154,6 +161,9 @@ class TFormMain : public ui::Form {
   bool CreateTrace(const std::string& lead);
   // The identification, the layout for the type and the poll, with the port open.
   void IdentifyAndPoll();
+  void LayOutAndPoll();
+  // No whole pass and no values read: nothing to save.
+  void ForgetPoll();
   void RunPoll();
 
   MainServices services_;
@@ -164,6 +174,8 @@ class TFormMain : public ui::Form {
   ProtocolServices protocols_;
   SelectorFollower follower_;
   MeasurementPanel panel_;
+  // Ends the poll of PollOnePass once a whole pass has run.
+  ui::Timer passWatch_;
 };
 
 }  // namespace shell

@@ -45,8 +45,10 @@ MeasurementPanel::MeasurementPanel(PanelBoxes boxes, const serial::MainState& st
     : MeasurementPanel(boxes, state, platform::DecimalSeparator()) {}
 
 void MeasurementPanel::ShowQuantity(Quantity quantity, float value) {
-  if (const auto box = QuantityBox(state_.DeviceType, quantity))
+  if (const auto box = QuantityBox(state_.DeviceType, quantity)) {
     boxes_[*box].SetText(QuantityText(quantity, value, decimalSeparator_));
+    values_[*box] = value;
+  }
   Tell([&](serial::Panel& l) { l.ShowQuantity(quantity, value); });
 }
 
@@ -58,7 +60,8 @@ void MeasurementPanel::ShowStatus(uint16_t value) {
 }
 
 void MeasurementPanel::ShowUserText(const std::array<uint8_t, 32>& oemBytes) {
-  boxes_.EditUserText.SetText(UserTextUtf8(oemBytes));
+  userText_ = UserTextUtf8(oemBytes);
+  boxes_.EditUserText.SetText(*userText_);
   Tell([&](serial::Panel& l) { l.ShowUserText(oemBytes); });
 }
 
@@ -73,6 +76,11 @@ void MeasurementPanel::ShowDeviceClock(const std::array<uint8_t, 7>& time) {
 
 void MeasurementPanel::PassEnded() {
   Tell([](serial::Panel& l) { l.PassEnded(); });
+}
+
+void MeasurementPanel::ForgetValues() {
+  values_.clear();
+  userText_.reset();
 }
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,12 @@ class MeasurementPanel final : public serial::Panel {
   void ShowDeviceClock(const std::array<uint8_t, 7>& time) override;
   void PassEnded() override;
 
+  // The values shown since the last ForgetValues, each box's last as the instrument sent it,
+  // and the user text: what a configuration file of the instrument is made of.
+  const std::map<Box, float>& Values() const { return values_; }
+  const std::optional<std::string>& UserText() const { return userText_; }
+  void ForgetValues();
+
  private:
   PanelBoxes boxes_;
   const serial::MainState& state_;
@@ -89,6 +96,8 @@ class MeasurementPanel final : public serial::Panel {
   void Tell(Call call) {
     for (serial::Panel* listener : std::vector(listeners_)) call(*listener);
   }
+  std::map<Box, float> values_;
+  std::optional<std::string> userText_;
 };
 
 }  // namespace shell

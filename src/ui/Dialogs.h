@@ -9,9 +9,13 @@ namespace ui {
 
 class Application;
 
+// A save dialog, or with Purpose Open the same dialog picking an existing file to read.
+enum class FileDialogPurpose { Save, Open };
+
 class SaveDialog {
  public:
   explicit SaveDialog(Application& app) : app_(app) {}
+  FileDialogPurpose Purpose = FileDialogPurpose::Save;
   std::string DefaultExt;
   std::string Filter;  // "description|pattern" pairs joined by '|'
   std::string FileName;

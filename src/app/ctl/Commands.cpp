@@ -43,9 +43,9 @@ const char* const kUsageTail =
     "value or request the program refused, or an error box (port, file or trace file error);\n"
     "128 + N after signal N.\n";
 
-const CtlCommand* const kCommands[] = {&PollCommand,     &SearchCommand,    &SetCommand,
-                                       &TextCommand,     &CalibrateCommand, &AdcCommand,
-                                       &SnapshotCommand, &DiscoverCommand,  &ServeCommand};
+const CtlCommand* const kCommands[] = {&PollCommand,      &SearchCommand, &SetCommand,      &TextCommand,
+                                       &CalibrateCommand, &AdcCommand,    &SnapshotCommand, &DiscoverCommand,
+                                       &ServeCommand,     &ConfigCommand, &SiteCommand};
 
 #ifdef MV90_WITH_PNG
 const std::vector<const CtlTool*> kTools = {&PortsTool, &DecodeTool, &PlotTool};

@@ -25,6 +25,8 @@ extern const CtlCommand CalibrateCommand;
 extern const CtlCommand AdcCommand;
 extern const CtlCommand SnapshotCommand;
 extern const CtlCommand DiscoverCommand;
+extern const CtlCommand ConfigCommand;
+extern const CtlCommand SiteCommand;
 extern const CtlCommand ServeCommand;  // Linux only; the Windows build says so
 
 // A command that needs neither the window nor a port. It runs before the main window is made,

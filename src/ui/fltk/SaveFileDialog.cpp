@@ -30,6 +30,7 @@ void TranslateChooser() {
   Fl_File_Chooser::preview_label = "Просмотр";
   Fl_File_Chooser::hidden_label = "Скрытые файлы";
   fl_cancel = "Отмена";
+  fl_close = "Закрыть";  // the chooser's alert of a file that does not exist
 }
 
 // The forms' font size on every label and text of the chooser.
@@ -73,8 +74,8 @@ void MakeRoomForLabel(Fl_Choice& types) {
 }
 
 // The forms' look and a Windows save dialog's buttons and file types.
-void FitToForms(Fl_File_Chooser& chooser, const std::string& filter) {
-  chooser.ok_label(Fl_File_Chooser::save_label);
+void FitToForms(Fl_File_Chooser& chooser, const std::string& filter, bool open) {
+  chooser.ok_label(open ? "Открыть" : Fl_File_Chooser::save_label);
   Fl_Window& window = *chooser.newButton->window();
   ApplyFontSize(window, FontSize(Font{}));
   if (Fl_Choice* types = Find<Fl_Choice>(window)) {
@@ -160,9 +161,10 @@ bool RunSaveFileDialog(Application& app, SaveDialog& dialog) {
       dialog.InitialDir.empty() ? std::filesystem::current_path(error).string() : dialog.InitialDir;
   const std::string filter = FileChooserFilter(dialog.Filter);
   Fl_Group::current(nullptr);
-  Fl_File_Chooser chooser(directory.c_str(), filter.empty() ? nullptr : filter.c_str(), Fl_File_Chooser::CREATE,
-                          "Сохранить как");
-  FitToForms(chooser, filter);
+  const bool open = dialog.Purpose == FileDialogPurpose::Open;
+  Fl_File_Chooser chooser(directory.c_str(), filter.empty() ? nullptr : filter.c_str(),
+                          open ? Fl_File_Chooser::SINGLE : Fl_File_Chooser::CREATE, open ? "Открыть" : "Сохранить как");
+  FitToForms(chooser, filter, open);
   NameField name(chooser, dialog.FileName);
   chooser.show();
   WriteTitleForX(*chooser.newButton->window());

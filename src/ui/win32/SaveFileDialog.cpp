@@ -24,7 +24,8 @@ std::wstring CurrentDirectory() {
 
 }  // namespace
 
-// The dialog's default options, so that an existing file is overwritten without a question.
+// The dialog's default options, so that an existing file is overwritten without a question
+// (an open dialog takes only a file that exists).
 // It starts in the working directory when no initial directory is given, and leaves the
 // working directory where it was: the trace file lives there.
 bool RunSaveFileDialog(SaveDialog& dialog, HWND owner) {
@@ -45,7 +46,12 @@ bool RunSaveFileDialog(SaveDialog& dialog, HWND owner) {
   request.lpstrInitialDir = directory.c_str();
   request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameW(&request)) return false;
+  if (dialog.Purpose == FileDialogPurpose::Open) {
+    request.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    if (!GetOpenFileNameW(&request)) return false;
+  } else if (!GetSaveFileNameW(&request)) {
+    return false;
+  }
   dialog.FileName = Narrow(name.data());
   return true;
 }

@@ -38,10 +38,10 @@ std::filesystem::path Utf8Path(const std::string& name) {
   return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
-// Appends the line and closes the file; the exit code of the run, or ExitUsage when the
+// Appends the lines and closes the file; the exit code of the run, or ExitUsage when the
 // record could not be written (a record lost is never reported as a success).
-int AppendRecord(std::ofstream& file, const std::string& path, const std::string& line, int exitCode) {
-  file << line << '\n';
+int AppendRecord(std::ofstream& file, const std::string& path, const std::string& lines, int exitCode) {
+  file << lines;
   file.flush();
   const bool written = file.good();
   file.close();
@@ -83,7 +83,7 @@ std::string RecordLine(const RunRecord& r, int exitCode) {
   return o.AddRaw("fields", JsonArray(fields)).AddInteger("exit", exitCode).Text();
 }
 
-std::shared_ptr<RunRecord> StartRecord(CtlSession& s, const std::string& command, const CommandArguments& a) {
+std::shared_ptr<RunRecords> StartRecords(CtlSession& s, const std::string& command, const CommandArguments& a) {
   const auto path = a.Value("--report");
   if (!path) return nullptr;
   errno = 0;
@@ -93,17 +93,32 @@ std::shared_ptr<RunRecord> StartRecord(CtlSession& s, const std::string& command
     throw CtlInterrupt{ExitUsage,
                        "cannot open the report file " + *path + " for appending" + reason + "; nothing was sent"};
   }
-  auto record = std::make_shared<RunRecord>();
-  record->Time = s.App.Clock().Local();
-  record->Command = command;
-  record->Port = s.Form.ComboBoxNumCom.Text();
-  record->Baud = std::atoi(s.Form.ComboBoxBaudRate.Text().c_str());
-  record->Protocol = s.Form.ComboBoxProtocol.Text();
-  record->Address = s.Form.SpinEditAdr.Value();
-  s.AtExit = [record, file, path = *path](int exitCode) {
-    return AppendRecord(*file, path, RecordLine(*record, exitCode), exitCode);
+  RunRecord start;
+  start.Command = command;
+  auto records = std::make_shared<RunRecords>(start);
+  s.AtExit = [records, file, path = *path](int exitCode) {
+    std::string lines;
+    for (const RunRecord& r : records->All()) lines += RecordLine(r, r.Exit.value_or(exitCode)) + "\n";
+    return AppendRecord(*file, path, lines, exitCode);
   };
-  return record;
+  return records;
+}
+
+std::shared_ptr<RunRecord> StartRecord(CtlSession& s, const std::string& command, const CommandArguments& a) {
+  const std::shared_ptr<RunRecords> records = StartRecords(s, command, a);
+  if (!records) return nullptr;
+  return std::shared_ptr<RunRecord>(records, &records->Add(s));
+}
+
+RunRecord& RunRecords::Add(CtlSession& s) {
+  shell::TFormMain& form = s.Form;
+  RunRecord& r = records_.emplace_back(start_);
+  r.Time = s.App.Clock().Local();
+  r.Port = form.ComboBoxNumCom.Text();
+  r.Baud = std::atoi(form.ComboBoxBaudRate.Text().c_str());
+  r.Protocol = form.ComboBoxProtocol.Text();
+  r.Address = form.SpinEditAdr.Value();
+  return r;
 }
 
 }  // namespace app

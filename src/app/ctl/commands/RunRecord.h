@@ -3,6 +3,7 @@
 // a site. The file is only ever appended to.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,20 @@ struct RunRecord {
   int Address = 0;
   std::optional<std::string> Model;  // the model line of the instrument identified
   std::vector<RecordField> Fields;
+  std::optional<int> Exit;  // this record's own exit code; the run's when none
+};
+
+// The records of a run that writes one for each instrument it meets (site apply).
+class RunRecords {
+ public:
+  explicit RunRecords(RunRecord start) : start_(std::move(start)) {}
+  // A new record at the main window's connection now, kept until the run ends.
+  RunRecord& Add(CtlSession& s);
+  const std::deque<RunRecord>& All() const { return records_; }
+
+ private:
+  RunRecord start_;
+  std::deque<RunRecord> records_;  // a record added stays where it is
 };
 
 // ISO 8601 local time with its UTC offset: "2026-12-24T11:40:05+03:00".
@@ -57,5 +72,8 @@ std::string RecordLine(const RunRecord& record, int exitCode);
 // command fills in the rest. Null without --report. A file that cannot be opened for
 // appending ends the run (CtlInterrupt, exit 2).
 std::shared_ptr<RunRecord> StartRecord(CtlSession& s, const std::string& command, const CommandArguments& arguments);
+// The same for a run of several records, each appended as its own line; none at all is
+// appended when the run added none.
+std::shared_ptr<RunRecords> StartRecords(CtlSession& s, const std::string& command, const CommandArguments& arguments);
 
 }  // namespace app

@@ -3,7 +3,7 @@
 
 #include "app/ctl/Commands.h"
 #include "app/ctl/commands/RunRecord.h"
-#include "dialogs/UnitUserText.h"
+#include "app/ctl/commands/SettingsWrite.h"
 #include "shell/ModelTable.h"
 #include "ui/Text.h"
 
@@ -29,11 +29,7 @@ int Text(CtlSession& s, const CtlOptions& o) {
     return ExitNoAnswer;
   }
   if (record) record->Model = shell::ModelLine(s.Form.State().DeviceType, s.Form.State().DeviceVersion);
-  WhenShown<dialogs::TFormUserText>(s, [&](dialogs::TFormUserText& f) {
-    f.EditNewUserText.SetText(text);
-    ClickAsUser(s, f.ButtonOK);
-  });
-  s.Form.ButtonUserMsg.Click();
+  RunUserTextDialog(s, text);
   if (record)
     record->Fields.push_back({"user text", {}, StringValue(text), {}, {}, s.Form.Service().LastWriteAcknowledged()});
   if (s.Report.ErrorShown) return ExitUsage;

@@ -7,39 +7,25 @@
 #include "app/ctl/Json.h"
 #include "app/ctl/discover/DiscoverReport.h"
 #include "app/ctl/discover/DiscoverSweep.h"
-#include "catalog/BaudRates.h"
 #include "platform/Terminal.h"
 
 namespace app {
 
 namespace {
 
-std::vector<int> AllBauds() { return {catalog::BaudRates.begin(), catalog::BaudRates.end()}; }
-
 // What the sweep covers, read from the arguments.
 struct DiscoverRequest {
-  std::vector<uint8_t> Addresses;
-  std::vector<int> Bauds;
-  std::vector<Protocol> Protocols;
+  SweepRange Range;
   bool Json = false;
 };
 
 DiscoverRequest ParseDiscover(const CtlOptions& o) {
   const CommandArguments a =
       ParseCommandArguments("discover", o.Arguments, {"--addresses", "--bauds", "--protocols"}, {"--json"}, 0);
-  const auto bauds = a.Value("--bauds");
-  const auto protocols = a.Value("--protocols");
-  return {ParseAddressList(a.Value("--addresses").value_or("0-255")), bauds ? ParseBaudList(*bauds) : AllBauds(),
-          protocols ? ParseProtocolList(*protocols) : std::vector{Protocol::Ft12, Protocol::Modbus}, a.Has("--json")};
+  return {ParseSweepRange(a), a.Has("--json")};
 }
 
 void CheckDiscover(const CtlOptions& o) { ParseDiscover(o); }
-
-std::vector<LineSetting> SettingsToTry(CtlSession& s, const DiscoverRequest& r) {
-  const LineSetting selected{s.Form.Link().ProtocolIsFt12() ? Protocol::Ft12 : Protocol::Modbus,
-                             s.Form.Link().SelectedBaud()};
-  return OrderSettings(r.Bauds, r.Protocols, selected);
-}
 
 void PrintJson(const std::vector<FoundInstrument>& found) {
   std::vector<std::string> items;
@@ -66,8 +52,8 @@ SweepObserver Observer(std::vector<FoundInstrument>& found, bool json, bool prog
 
 int Discover(CtlSession& s, const CtlOptions& o) {
   const DiscoverRequest request = ParseDiscover(o);
-  const std::vector<uint8_t>& addresses = request.Addresses;
-  const std::vector<LineSetting> settings = SettingsToTry(s, request);
+  const std::vector<uint8_t>& addresses = request.Range.Addresses;
+  const std::vector<LineSetting> settings = SettingsToTry(s.Form, request.Range);
   const bool json = request.Json;
   const bool progress = platform::StandardErrorIsTerminal();
   const auto found = std::make_shared<std::vector<FoundInstrument>>();

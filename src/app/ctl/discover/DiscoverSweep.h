@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/ctl/CtlOptions.h"
 #include "app/ctl/discover/DiscoverPlan.h"
 #include "shell/FormMain.h"
 
@@ -33,6 +34,21 @@ struct SweepObserver {
   std::function<void(const SweepPosition&)> Probing;  // may be empty
   std::function<void(const FoundInstrument&)> Found;
 };
+
+// What discover and site read cover: --addresses (default 0-255), --bauds (default all eight)
+// and --protocols (default both). Throws std::invalid_argument naming the option.
+struct SweepRange {
+  std::vector<uint8_t> Addresses;
+  std::vector<int> Bauds;
+  std::vector<Protocol> Protocols;
+};
+SweepRange ParseSweepRange(const CommandArguments& arguments);
+// The range's settings in the order of OrderSettings, from the main window's selections.
+std::vector<LineSetting> SettingsToTry(shell::TFormMain& form, const SweepRange& range);
+
+// Selects the setting in the main window's baud rate and protocol selectors, as the user
+// would pick them; selecting an item from code runs no change handler.
+void SelectSetting(shell::TFormMain& form, const LineSetting& setting);
 
 // Selects each setting in the main window's baud rate and protocol selectors and probes the
 // addresses there. An instrument is reported at every setting where it answers with a known type.
