@@ -53,12 +53,14 @@ Range XRange(const Plot& plot) {
 // none (Used false) when the axis has no shown series.
 ValueAxis AxisValues(const Plot& plot, int axis, size_t from) {
   ValueAxis a;
+  a.Decimals = -1;
   double low = std::numeric_limits<double>::infinity(), high = -low;
   for (size_t s = 0; s < plot.Series().size(); ++s) {
     const PlotSeries& series = plot.Series()[s];
     if (!series.Shown || series.Axis != axis) continue;
     a.Used = true;
-    a.Decimals = std::max(a.Decimals, series.Decimals);
+    // Series of several units on one axis number it in the fewest decimals among them.
+    a.Decimals = a.Decimals < 0 ? series.Decimals : std::min(a.Decimals, series.Decimals);
     for (size_t row = from; row < plot.RowCount(); ++row) {
       const double v = plot.Value(row, s);
       if (!std::isfinite(v)) continue;
@@ -66,6 +68,7 @@ ValueAxis AxisValues(const Plot& plot, int axis, size_t from) {
       high = std::max(high, v);
     }
   }
+  a.Decimals = std::max(a.Decimals, 0);
   if (!(low <= high)) low = 0, high = 1;
   if (low == high) {
     const double margin = low != 0 ? std::fabs(low) * 0.01 : 1;
