@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "dialogs/WithPortOpen.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/NumberFormat.h"
+#include "platform/OutputFile.h"
 
 namespace dialogs {
 
@@ -88,18 +88,23 @@ void TFormReadADC::ButtonOKClick() {
   // The save dialog starts in the working directory, not in the one it last saw.
   SaveDialog1.InitialDir = std::filesystem::current_path().string();
   if (!SaveDialog1.Execute()) return;
-  std::ofstream file(Utf8Path(SaveDialog1.FileName), std::ios::binary | std::ios::trunc);
-  if (!file) throw IoError("cannot create", SaveDialog1.FileName);
+  platform::OutputFile file = platform::OpenOutputFile(SaveDialog1.FileName, platform::OutputMode::Replace);
+  if (!file.File) throw IoError("cannot create", SaveDialog1.FileName, file.Error);
   const int count = SpinEditNum.Value();
   StartPlot();
   stopAsked_ = false;
-  const int missing = ReadSeries(file, count);
-  file.close();
-  if (!file) throw IoError("cannot write", SaveDialog1.FileName);
+  int missing = 0;
+  try {
+    missing = ReadSeries(file.File, count);
+  } catch (...) {
+    platform::CloseOutputFile(file);
+    throw;
+  }
+  if (!platform::CloseOutputFile(file)) throw IoError("cannot write", SaveDialog1.FileName);
   if (missing > 0) App().MessageBox(MissingSamplesText(missing, count), MissingSamplesCaption);
 }
 
-int TFormReadADC::ReadSeries(std::ostream& file, int count) {
+int TFormReadADC::ReadSeries(std::FILE* file, int count) {
   const int channel = RadioGroup1.ItemIndex();
   int missing = 0;
   WithPortOpen(main_.Link(), [&] {
@@ -114,8 +119,8 @@ int TFormReadADC::ReadSeries(std::ostream& file, int count) {
       // disk ends the series at the first line it cannot take.
       const std::string line = std::to_string(*sample);
       MemoData.AddLine(line);
-      file << line << "\r\n" << std::flush;
-      if (!file) throw IoError("cannot write", SaveDialog1.FileName);
+      if (std::fputs((line + "\r\n").c_str(), file) < 0 || std::fflush(file) != 0)
+        throw IoError("cannot write", SaveDialog1.FileName);
       PlotSample(*sample);
     }
   });

@@ -1,11 +1,12 @@
 #include "dialogs/UnitTrend.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "catalog/Instruments.h"
 #include "dialogs/OutputFile.h"
 #include "platform/DecimalSeparator.h"
+#include "platform/OutputFile.h"
 
 namespace dialogs {
 
@@ -112,12 +113,12 @@ bool TFormTrend::AskFile(const char* filter) {
 
 void TFormTrend::ButtonSaveClick() {
   if (!AskFile(CsvFilter)) return;
-  std::ofstream file(Utf8Path(SaveDialog1.FileName), std::ios::binary | std::ios::trunc);
-  if (!file) throw IoError("cannot create", SaveDialog1.FileName);
-  file << trend_.CsvHeader() << "\r\n";
-  for (const std::string& row : trend_.CsvRows()) file << row << "\r\n";
-  file.close();
-  if (!file) throw IoError("cannot write", SaveDialog1.FileName);
+  platform::OutputFile file = platform::OpenOutputFile(SaveDialog1.FileName, platform::OutputMode::Replace);
+  if (!file.File) throw IoError("cannot create", SaveDialog1.FileName, file.Error);
+  std::string text = trend_.CsvHeader() + "\r\n";
+  for (const std::string& row : trend_.CsvRows()) text += row + "\r\n";
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.File) == text.size();
+  if (!CloseOutputFile(file) || !written) throw IoError("cannot write", SaveDialog1.FileName);
 }
 
 // Checked: the operator names the file, and from the next pass on each pass is appended to it.

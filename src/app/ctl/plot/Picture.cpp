@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/OutputFile.h"
 #include "platform/Utf8.h"
 
 namespace app {
@@ -101,12 +102,12 @@ void Picture::Text(const ui::PlotText& text) {
 }
 
 void Picture::WritePng(const std::string& path) const {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw std::runtime_error("cannot create " + path);
+  platform::OutputFile file = platform::OpenOutputFile(path, platform::OutputMode::Replace);
+  if (!file.File) throw std::runtime_error("cannot create " + path + ": " + file.Error);
   std::vector<png_bytep> rows;
   for (int y = 0; y < height_; ++y) rows.push_back(const_cast<png_bytep>(rgb_.data() + size_t(y * width_ * 3)));
-  const bool written = WriteRows(file, width_, height_, rows);
-  if (std::fclose(file) != 0 || !written) throw std::runtime_error("cannot write " + path);
+  const bool written = WriteRows(file.File, width_, height_, rows);
+  if (!platform::CloseOutputFile(file) || !written) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace app
