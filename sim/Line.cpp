@@ -43,7 +43,11 @@ void Line::AttachTo(Wire& wire) {
 void Line::ByteArrived(uint8_t byte, int64_t atUs, const platform::LineSettings& settings) {
   for (auto& node : nodes_) {
     EndModbusFrame(*node, atUs);
-    if (settings == node->Device.Settings()) {
+    if (atUs <= node->AnsweringUntilUs) {
+      // Its own transmitter is on: the byte is not heard, the frame it belonged to is lost.
+      node->Ft12.Reset();
+      node->Modbus.Reset();
+    } else if (settings == node->Device.Settings()) {
       Receive(*node, byte, atUs);
     } else {
       // Another baud rate or framing reaches this receiver as garbage.
@@ -92,7 +96,7 @@ void Line::Answer(Node& node, const std::vector<uint8_t>& frame, int64_t endUs) 
   if (reach == Reach::Own) bursts = ShapeReply(reply, protocol, faults);
   Exchange exchange{endUs, device.Address(), frame, {}};
   for (const Burst& b : bursts) exchange.Reply.insert(exchange.Reply.end(), b.Bytes.begin(), b.Bytes.end());
-  Send(bursts, endUs + turnaroundUs_);
+  if (!bursts.empty()) node.AnsweringUntilUs = Send(bursts, endUs + turnaroundUs_);
   device.CommitSettings();
   if (device.LinkProtocol() != protocol) {
     node.Ft12.Reset();
@@ -118,10 +122,11 @@ std::vector<uint8_t> Line::Handle(Node& node, const std::vector<uint8_t>& frame,
   return node.Slave.Handle(frame, atUs);
 }
 
-void Line::Send(const std::vector<Burst>& bursts, int64_t startUs) {
-  if (!transmitter_) return;
+int64_t Line::Send(const std::vector<Burst>& bursts, int64_t startUs) {
   int64_t endUs = startUs;
+  if (!transmitter_) return endUs;
   for (const Burst& burst : bursts) endUs = transmitter_->Transmit(burst.Bytes, endUs + burst.GapUs);
+  return endUs;
 }
 
 }  // namespace sim

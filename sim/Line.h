@@ -2,7 +2,9 @@
 // settings, finds its frames (FT1.2 by start byte and length, Modbus RTU by silence),
 // answers those at its address after the turnaround, and then applies the link settings
 // that were written to it. Fault switches of the line and of each instrument shape the
-// replies.
+// replies. An instrument is half-duplex: from a frame it answers to the last byte of its
+// reply it hears nothing, so a request that comes meanwhile is lost, never queued behind
+// the answer.
 //
 //   platform::VirtualClock clock;
 //   platform::SimulatedLine wire(clock);
@@ -73,6 +75,7 @@ class Line final : public LinePeer {
     ModbusSlave Slave;
     Ft12Framer Ft12;
     ModbusFramer Modbus;
+    int64_t AnsweringUntilUs = -1;  // the last byte of its reply has gone out by then
   };
 
   void Receive(Node& node, uint8_t byte, int64_t atUs);
@@ -82,7 +85,8 @@ class Line final : public LinePeer {
                                int64_t atUs);
   // The station of the instrument's protocol answers the frame.
   std::vector<uint8_t> Handle(Node& node, const std::vector<uint8_t>& frame, int64_t atUs);
-  void Send(const std::vector<Burst>& bursts, int64_t startUs);
+  // Returns when the last byte has gone out (startUs when there is nothing to send).
+  int64_t Send(const std::vector<Burst>& bursts, int64_t startUs);
 
   platform::Clock& clock_;
   std::vector<std::unique_ptr<Node>> nodes_;

@@ -155,6 +155,9 @@ class Parser {
     } else if (name == "--fault") {
       started_ = true;
       Fault(options_.Lines.back(), Value(name));
+    } else if (name == "--echo") {
+      started_ = true;
+      options_.Lines.back().Echo = true;
     } else if (name == "--turnaround-us") {
       options_.TurnaroundUs = Number(Value(name), 0, 1000000, name);
     } else if (name == "--seed") {
@@ -231,8 +234,10 @@ Options:
           stray=HEX      bytes such as 00,55 follow every reply (alone with noanswer)
           exception[=N]  Modbus requests are refused with exception code N (default 2)
           readonly       writes are acknowledged as usual, but nothing written is kept
-  --port                starts the next pseudo-terminal; the --device and --fault
-                        options that follow describe its line
+  --echo                every byte the program sends comes back to it before the reply,
+                        as through a two-wire RS-485 adapter that hears itself
+  --port                starts the next pseudo-terminal; the --device, --fault and
+                        --echo options that follow describe its line
   --ports N             opens N pseudo-terminals, each with the line described
   --turnaround-us N     microseconds from a request's end to its reply (default 500)
   --seed N              seed of the measured values' wander (default 1)

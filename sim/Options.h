@@ -17,6 +17,7 @@ struct LineOptions {
   std::vector<InstrumentConfig> Devices;
   FaultSwitches LineFaults;
   std::vector<std::pair<uint8_t, FaultSwitches>> DeviceFaults;  // by device address
+  bool Echo = false;  // the program hears its own requests, as through a two-wire RS-485 adapter
 };
 
 struct SimOptions {

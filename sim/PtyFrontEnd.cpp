@@ -113,6 +113,7 @@ void PtyFrontEnd::Service() {
   while (!incoming_.empty() && incoming_.front().AtUs <= nowUs) {
     const Timed t = incoming_.front();
     incoming_.pop_front();
+    if (Echo) Transmit({t.Byte}, t.AtUs);  // ahead of the reply the last byte may bring
     line_.Advance(t.AtUs);
     line_.ByteArrived(t.Byte, t.AtUs, t.Settings);
   }

@@ -32,6 +32,9 @@ class PtyFrontEnd final : public Transmitter {
 
   int64_t Transmit(const std::vector<uint8_t>& bytes, int64_t startUs) override;
 
+  // Every byte the program sends goes back to it as it arrives, before any reply to it.
+  bool Echo = false;
+
   // Takes in what the program has written (call when the master is readable).
   void ReadAvailable();
   // Moves the line on to now: received bytes that have arrived go to the line, reply

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
       std::cerr << "mv90sim: cannot open a pseudo-terminal: " << error << "\n";
       return 1;
     }
+    frontEnds.back()->Echo = options.Lines[port].Echo;
     serving.push_back(frontEnds.back().get());
   }
   for (const auto& f : frontEnds) std::cout << f->SlavePath() << "\n";

@@ -1,7 +1,6 @@
 #include "dialogs/UnitReadADC.h"
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <stdexcept>
@@ -9,19 +8,14 @@
 #include "catalog/Instruments.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
+#include "platform/OutputFile.h"
 
 namespace dialogs {
 
 namespace {
 
-// The model's texts are UTF-8; a path made from char8_t opens the file by its Unicode name
-// on Windows as well.
-std::filesystem::path Utf8Path(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
-std::runtime_error IoError(const std::string& what, const std::string& path) {
-  return std::runtime_error("I/O error: " + what + " \"" + path + "\"");
+std::runtime_error IoError(const std::string& what, const std::string& path, const std::string& why = "") {
+  return std::runtime_error("I/O error: " + what + " \"" + path + "\"" + (why.empty() ? "" : ": " + why));
 }
 
 }  // namespace
@@ -88,17 +82,22 @@ void TFormReadADC::ButtonOKClick() {
   // The save dialog starts in the working directory, not in the one it last saw.
   SaveDialog1.InitialDir = std::filesystem::current_path().string();
   if (!SaveDialog1.Execute()) return;
-  std::ofstream file(Utf8Path(SaveDialog1.FileName), std::ios::binary | std::ios::trunc);
-  if (!file) throw IoError("cannot create", SaveDialog1.FileName);
+  platform::OutputFile file = platform::OpenOutputFile(SaveDialog1.FileName, platform::OutputMode::Replace);
+  if (!file.File) throw IoError("cannot create", SaveDialog1.FileName, file.Error);
   const int count = SpinEditNum.Value();
   stopAsked_ = false;
-  const int missing = ReadSeries(file, count);
-  file.close();
-  if (!file) throw IoError("cannot write", SaveDialog1.FileName);
+  int missing = 0;
+  try {
+    missing = ReadSeries(file.File, count);
+  } catch (...) {
+    platform::CloseOutputFile(file);
+    throw;
+  }
+  if (!platform::CloseOutputFile(file)) throw IoError("cannot write", SaveDialog1.FileName);
   if (missing > 0) App().MessageBox(MissingSamplesText(missing, count), MissingSamplesCaption);
 }
 
-int TFormReadADC::ReadSeries(std::ostream& file, int count) {
+int TFormReadADC::ReadSeries(std::FILE* file, int count) {
   const int channel = RadioGroup1.ItemIndex();
   int missing = 0;
   WithPortOpen(main_.Link(), [&] {
@@ -113,8 +112,8 @@ int TFormReadADC::ReadSeries(std::ostream& file, int count) {
       // disk ends the series at the first line it cannot take.
       const std::string line = std::to_string(*sample);
       MemoData.AddLine(line);
-      file << line << "\r\n" << std::flush;
-      if (!file) throw IoError("cannot write", SaveDialog1.FileName);
+      if (std::fputs((line + "\r\n").c_str(), file) < 0 || std::fflush(file) != 0)
+        throw IoError("cannot write", SaveDialog1.FileName);
     }
   });
   return missing;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -42,7 +42,7 @@ class TFormReadADC : public ui::Form {
   void WireEvents();
   // With the file created: a series of count requests over the port, sample by sample into
   // the file and the memo; the number of requests that brought no sample.
-  int ReadSeries(std::ostream& file, int count);
+  int ReadSeries(std::FILE* file, int count);
   // The dialog was closed or Esc pressed during the series.
   bool SeriesStopped() const;
 

@@ -35,10 +35,7 @@ void Ft12CompleteFrame(serial::MainState& state) {
 
 void Ft12Send(serial::Exchange& exchange) { exchange.Transmit(Ft12CompleteFrame); }
 
-void Ft12Receive(serial::Exchange& exchange) {
-  exchange.Receive(
-      [](const serial::MainState& state, int) { return IsSoundFrame(std::span(state.RxBuffer).first(state.RxCount)); });
-}
+void Ft12Receive(serial::Exchange& exchange) { exchange.Receive({IsSoundFrame, true}); }
 
 std::span<const uint8_t> Ft12RoundTrip(serial::Exchange& exchange) {
   Ft12Send(exchange);

@@ -22,7 +22,8 @@ void Ft12CompleteFrame(serial::MainState& state);
 
 // The transmit of the exchange engine with the frame completion as its protocol step.
 void Ft12Send(serial::Exchange& exchange);
-// The receive of the exchange engine: RxCount bytes into RxBuffer, nothing examined.
+// The receive of the exchange engine: the reply into RxBuffer, handed on whether it is a
+// sound frame or not, as each caller tests it.
 void Ft12Receive(serial::Exchange& exchange);
 // One exchange of the frame in TxBuffer: Ft12Send, WaitReply, Ft12Receive; the bytes the
 // reply brought.

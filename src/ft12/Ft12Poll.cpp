@@ -209,6 +209,7 @@ void Ft12PollCycle(serial::Exchange& exchange, serial::Panel& panel) {
   serial::MainState& state = exchange.State();
   while (state.ExchangeRunning) {
     exchange.ProcessMessages();
+    if (state.StartPending) return;  // no exchange in flight: the Start handler takes over
     switch (state.PollStep) {
       case StepLinkStart:
         PollLinkStart(exchange);

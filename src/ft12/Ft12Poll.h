@@ -11,7 +11,8 @@
 namespace ft12 {
 
 // Until ExchangeRunning is found clear at the top of a turn (or inside step 1): process
-// the pending messages, run the step of PollStep. Ends with StopExchange.
+// the pending messages, run the step of PollStep. Ends with StopExchange, or returns with the
+// port open when StartPending is found set after the messages.
 void Ft12PollCycle(serial::Exchange& exchange, serial::Panel& panel);
 // The cycle from its link start, as every run of the poll begins.
 void Ft12PollFromLinkStart(serial::Exchange& exchange, serial::Panel& panel);

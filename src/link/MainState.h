@@ -14,10 +14,17 @@ namespace serial {
 struct MainState {
   std::unique_ptr<platform::SerialPort> PortHandle;  // the open port; null when closed
   bool PortOpen = false;
+  // The port hears its own requests (a two-wire RS-485 adapter): each exchange's received
+  // bytes begin with the frame sent. Learnt from the replies, anew for every port opened.
+  bool PortEchoes = false;
+  bool PortLost = false;   // the open port vanished and the exchange ended; until the next open
   uint8_t DeviceType = 0;  // ASCII type code of the last identification; 0 before the first
   uint8_t DeviceVersion = 0;
   bool DeviceFound = false;
   bool ExchangeRunning = false;
+  // Start was clicked while the exchange ran; the poll returns at the top of its next pass,
+  // with the port open, for the Start handler to identify again and poll anew.
+  bool StartPending = false;
   int32_t PollStep = 0;
   int32_t PollIndex = 0;
   uint32_t PollPasses = 0;  // whole passes the poll cycles have completed in this run

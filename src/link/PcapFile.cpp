@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/OutputFile.h"
+
 namespace serial {
 
 namespace {
@@ -67,8 +69,9 @@ PcapFile::~PcapFile() {
 void PcapFile::Create(const std::string& path) {
   if (file_) std::fclose(file_);
   path_ = path;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) throw IoError("cannot create", path);
+  platform::OutputFile out = platform::OpenOutputFile(path, platform::OutputMode::Replace);
+  file_ = out.File;
+  if (!file_) throw std::runtime_error("I/O error: cannot create \"" + path + "\": " + out.Error);
   Write(PcapGlobalHeader());
 }
 

@@ -8,12 +8,13 @@ void ModbusSend(serial::Exchange& exchange) {
   exchange.Transmit([](serial::MainState& state) { ModbusAppendCrc(state.TxBuffer.data(), state.TxLength); });
 }
 
-void ModbusReceive(serial::Exchange& exchange) {
-  exchange.Receive([](serial::MainState& state, int read) {
-    state.RxCount = ModbusCheckCrc(state.RxBuffer.data(), read) ? uint16_t(read) : 0;
-    return state.RxCount != 0;
-  });
-}
+namespace {
+
+bool GoodCrc(std::span<const uint8_t> frame) { return ModbusCheckCrc(frame.data(), int(frame.size())); }
+
+}  // namespace
+
+void ModbusReceive(serial::Exchange& exchange) { exchange.Receive({GoodCrc, false}); }
 
 std::span<const uint8_t> ModbusRoundTrip(serial::Exchange& exchange, int pauseMs) {
   ModbusSend(exchange);

@@ -38,6 +38,7 @@ std::optional<RegisterBlock> ReadRegisters(serial::Exchange& exchange, uint16_t 
 void ModbusPollCycle(serial::Exchange& exchange, serial::Panel& panel) {
   while (exchange.State().ExchangeRunning) {
     exchange.ProcessMessages();
+    if (exchange.State().StartPending) return;  // no exchange in flight: the Start handler takes over
     ModbusPollMeasurements(exchange, panel);
     ModbusPollUserText(exchange, panel);
     ++exchange.State().PollPasses;

@@ -15,7 +15,8 @@ namespace modbus {
 // this read, if one came.
 std::optional<RegisterBlock> ReadRegisters(serial::Exchange& exchange, uint16_t start, uint16_t count);
 
-// Passes until ExchangeRunning is found false before a pass; then StopExchange.
+// Passes until ExchangeRunning is found false before a pass; then StopExchange. Returns with
+// the port open when StartPending is found set after the messages at the top of a pass.
 void ModbusPollCycle(serial::Exchange& exchange, serial::Panel& panel);
 // Status and measurements, transformer ratios, setpoints, then the reads whose replies
 // are not used: the status alone and the type's main quantities once more.

@@ -40,11 +40,19 @@ class SerialPort {
   virtual int Read(uint8_t* data, int n) = 0;
   // Bytes waiting in the input queue; also clears the port's error state.
   virtual int BytesWaiting() = 0;
+  // On a line with parity (8E1): whether a byte received since the last call came with a
+  // parity or framing error, which the 8-bit FT1.2 sum cannot be trusted to see (two flips
+  // that cancel). The byte itself is handed over as received. Always false without parity.
+  virtual bool TakeReceiveError() = 0;
+  // The device has gone (a USB adapter pulled out, the far end of a pseudo-terminal closed):
+  // a write, read or count failed in the way that says so. The port is of no further use.
+  virtual bool Vanished() const = 0;
 };
 
 // Why a port could not be opened, as far as the system tells. Windows answers "access
 // denied" both for a port another program holds and for one this user may not open.
-enum class OpenFailure { None, NoSuchPort, PermissionDenied, Busy, BusyOrNotPermitted, Other };
+// NotSerialPort: the name opened something that is no terminal (a regular file, /dev/null).
+enum class OpenFailure { None, NoSuchPort, PermissionDenied, Busy, BusyOrNotPermitted, NotSerialPort, Other };
 
 struct OpenError {
   OpenFailure Cause = OpenFailure::None;
@@ -59,6 +67,8 @@ class PortOpener {
   virtual std::unique_ptr<SerialPort> Open(const std::string& name) = 0;
   // Why the last Open returned nullptr; Cause None after one that opened the port.
   virtual OpenError LastError() const = 0;
+  // The device a name opens, for a record of what was used; the name itself unless told.
+  virtual std::string DevicePath(const std::string& name) const { return name; }
 };
 
 }  // namespace platform

@@ -153,13 +153,29 @@ bool TFormMain::CreateTrace(const std::string& lead) {
 }
 
 void TFormMain::SpeedButtonStartClick() {
+  if (startRunning_) {
+    // A second click (a double click, a click while polling) arrives inside an exchange
+    // whose reply may still be coming in: an identification sent now would take that reply
+    // for its answer. The start is taken up at the top of the poll's next pass instead.
+    State().StartPending = true;
+    return;
+  }
   if (!trace_.IsOpen() && !CreateTrace(NoTraceStartText)) {
     SpeedButtonStop.SetDown(true);
     return;
   }
+  startRunning_ = true;
+  const struct Done {
+    bool& Running;
+    ~Done() { Running = false; }
+  } done{startRunning_};
   exchange_.OpenPort();
   try {
-    IdentifyAndPoll();
+    // The poll returns with the port open for a pending start: identify again, poll anew.
+    do {
+      State().StartPending = false;
+      IdentifyAndPoll();
+    } while (State().StartPending && State().PortOpen);
   } catch (...) {
     // An error that abandons the exchange (the trace file cannot be written) leaves the
     // port closed and Stop pressed, as the end of a poll does.
@@ -216,10 +232,14 @@ bool TFormMain::PollOnePass() {
   return found;
 }
 
-void TFormMain::SpeedButtonStopClick() { State().ExchangeRunning = false; }
+void TFormMain::SpeedButtonStopClick() {
+  State().ExchangeRunning = false;
+  State().StartPending = false;
+}
 
 void TFormMain::StopRule() {
   State().ExchangeRunning = false;
+  State().StartPending = false;
   SpeedButtonStop.SetDown(true);
   exchange_.StopExchange();
 }

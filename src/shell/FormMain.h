@@ -163,6 +163,7 @@ class TFormMain : public ui::Form {
   void RunPoll();
 
   MainServices services_;
+  bool startRunning_ = false;  // a Start handler is on the stack
   serial::TraceFile trace_;
   std::string traceError_;
   MainWindowLink window_;

@@ -24,6 +24,8 @@ class SimulatedPort final : public SerialPort {
   int Write(const uint8_t* data, int n) override { return line_.ProgramWrite(data, n); }
   int Read(uint8_t* data, int n) override { return line_.ProgramRead(data, n); }
   int BytesWaiting() override { return line_.ProgramBytesWaiting(); }
+  bool TakeReceiveError() override { return line_.ProgramTakeReceiveError(); }
+  bool Vanished() const override { return line_.Unplugged; }
 
  private:
   SimulatedLine& line_;
@@ -34,10 +36,15 @@ class SimulatedPort final : public SerialPort {
 int64_t SimulatedLine::ByteUs() const { return (11 * int64_t{1000000} + settings_.Baud / 2) / settings_.Baud; }
 
 int64_t SimulatedLine::Transmit(const std::vector<uint8_t>& bytes, int64_t startUs) {
+  return Transmit(bytes, startUs, {});
+}
+
+int64_t SimulatedLine::Transmit(const std::vector<uint8_t>& bytes, int64_t startUs,
+                                const std::vector<bool>& badParity) {
   int64_t at = std::max(startUs, toProgramFreeUs_);
-  for (uint8_t b : bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
     at += ByteUs();
-    toProgram_.push_back({at, b});
+    toProgram_.push_back({at, bytes[i], {}, i < badParity.size() && badParity[i]});
   }
   toProgramFreeUs_ = at;
   return at;
@@ -51,7 +58,7 @@ void SimulatedLine::PurgeArrived() {
 
 int SimulatedLine::ProgramWrite(const uint8_t* data, int n) {
   AdvanceToNow();
-  if (FailWrites) return -1;
+  if (FailWrites || Unplugged) return -1;
   const int64_t now = clock_.NowUs();
   writes_.push_back({now, std::vector<uint8_t>(data, data + n), settings_});
   int64_t at = std::max(now, toPeerFreeUs_);
@@ -65,9 +72,12 @@ int SimulatedLine::ProgramWrite(const uint8_t* data, int n) {
 
 int SimulatedLine::ProgramRead(uint8_t* data, int n) {
   AdvanceToNow();
+  if (Unplugged) return 0;
   const int64_t now = clock_.NowUs();
   int count = 0;
+  const bool checked = ChecksParity && settings_.Parity == Parity::Even;
   while (count < n && !toProgram_.empty() && toProgram_.front().AtUs <= now) {
+    receiveError_ = receiveError_ || (checked && toProgram_.front().BadParity);
     data[count++] = toProgram_.front().Byte;
     toProgram_.pop_front();
   }
@@ -77,8 +87,15 @@ int SimulatedLine::ProgramRead(uint8_t* data, int n) {
 
 int SimulatedLine::ProgramBytesWaiting() {
   AdvanceToNow();
+  if (Unplugged) return 0;
   const int64_t now = clock_.NowUs();
   return int(std::count_if(toProgram_.begin(), toProgram_.end(), [now](const Pending& p) { return p.AtUs <= now; }));
+}
+
+bool SimulatedLine::ProgramTakeReceiveError() {
+  const bool error = receiveError_;
+  receiveError_ = false;
+  return error;
 }
 
 void SimulatedLine::AdvanceToNow() {
@@ -96,7 +113,7 @@ void SimulatedLine::AdvanceToNow() {
 
 std::unique_ptr<SerialPort> SimulatedPortOpener::Open(const std::string& name) {
   const auto it = lines_.find(name);
-  if (it == lines_.end()) {
+  if (it == lines_.end() || it->second->Unplugged) {
     lastError_ = {OpenFailure::NoSuchPort, "no simulated line of that name"};
   } else if (it->second->Opened()) {
     lastError_ = {OpenFailure::Busy, "the simulated line is open"};

@@ -35,6 +35,9 @@ class SimulatedLine final : public sim::Wire {
   // Sends bytes from the far end to the program; the first starts at startUs (or when the
   // line towards the program is free). Returns the time the last byte has arrived.
   int64_t Transmit(const std::vector<uint8_t>& bytes, int64_t startUs) override;
+  // The same, a byte whose badParity entry is true arriving with a parity error (a
+  // pseudo-terminal carries no parity bit; this line does).
+  int64_t Transmit(const std::vector<uint8_t>& bytes, int64_t startUs, const std::vector<bool>& badParity);
   // Microseconds one byte takes at the program's current baud rate.
   int64_t ByteUs() const;
 
@@ -49,6 +52,8 @@ class SimulatedLine final : public sim::Wire {
   int ProgramWrite(const uint8_t* data, int n);
   int ProgramRead(uint8_t* data, int n);
   int ProgramBytesWaiting();
+  // Whether a byte read since the last call came with a parity error, on a line set to parity.
+  bool ProgramTakeReceiveError();
 
   // What tests look at and switch.
   const LineSettings& Settings() const { return settings_; }
@@ -59,12 +64,19 @@ class SimulatedLine final : public sim::Wire {
   const std::vector<Read>& Reads() const { return reads_; }
   bool FailWrites = false;  // every write of the program fails
   bool FailOpen = false;    // the port cannot be opened
+  // The port checks the parity of what it receives; off, it hands bad bytes on unremarked,
+  // as the program's ports did before they checked.
+  bool ChecksParity = true;
+  // The port's device is gone (unplugged): the open port's writes, reads and counts fail and
+  // say so, and the name opens no port until it is plugged in again.
+  bool Unplugged = false;
 
  private:
   struct Pending {
     int64_t AtUs;
     uint8_t Byte;
     LineSettings Settings{};  // towards the far end: the settings the byte was sent with
+    bool BadParity = false;   // towards the program
   };
   void AdvanceToNow();
 
@@ -79,6 +91,7 @@ class SimulatedLine final : public sim::Wire {
   int64_t toProgramFreeUs_ = 0;
   std::vector<Write> writes_;
   std::vector<Read> reads_;
+  bool receiveError_ = false;
 };
 
 // Opens the simulated lines registered under their names: an unknown name is no such port,

@@ -47,6 +47,34 @@ TEST(CtlEndToEnd, ModbusPollShowsThePanelWithoutTheClock) {
   EXPECT_NE(dir.Read("io_debug.txt").find("--> 02 04 00 0A 00 01 "), std::string::npos);
 }
 
+// A two-wire RS-485 adapter hears its own requests: the echo is learnt and dropped, the
+// instrument found and polled in both protocols, and a Modbus 0x15 write, answered by its
+// whole request, goes through.
+TEST(CtlEndToEnd, EchoingAdapterIsHandledInBothProtocols) {
+  SimProcess sim({"--device", "K:1:1:ft12:19200", "--echo", "--port", "--device", "K:1:1:modbus:19200", "--echo"}, 2);
+  TempDir dir;
+  const RunResult ft12 = Ctl(dir, {"--address", "1", "poll", "--passes", "2"}, sim.Ports()[0]);
+  ASSERT_EQ(ft12.ExitCode, 0) << ft12.Out << ft12.Err;
+  EXPECT_TRUE(HasLine(ft12.Out, "Label1\tВатт-варметр MV94, версия 1")) << ft12.Out;
+  EXPECT_NE(ft12.Out.find("\nEditDate\t"), std::string::npos) << ft12.Out;
+  const std::vector<std::string> trace = TraceLines(dir.Read("io_debug.txt"));
+  ASSERT_GE(trace.size(), 2u);
+  EXPECT_EQ(AfterTime(trace[1]).substr(0, 46), "<-- 68 08 08 68 43 01 A0 01 2B 01 7A 00 8B 16 ")
+      << "the echo comes first: " << trace[1];
+
+  const std::vector<std::string> modbus{"--port", sim.Ports()[1], "--protocol", "modbus", "--address", "1"};
+  auto args = modbus;
+  args.insert(args.end(), {"text", "through the echo"});
+  const RunResult text = Ctl(dir, args, "");
+  ASSERT_EQ(text.ExitCode, 0) << text.Out << text.Err;
+  args = modbus;
+  args.insert(args.end(), {"poll", "--passes", "2"});
+  const RunResult poll = Ctl(dir, args, "");
+  ASSERT_EQ(poll.ExitCode, 0) << poll.Out << poll.Err;
+  EXPECT_TRUE(HasLine(poll.Out, "EditUserText\tthrough the echo" + std::string(16, ' '))) << poll.Out;
+  EXPECT_NE(poll.Out.find("\nEditUa\tUa = "), std::string::npos) << poll.Out;
+}
+
 TEST(CtlEndToEnd, NoDeviceEndsWithTheNotFoundBox) {
   SimProcess sim({"--device", "A:1:9"});
   TempDir dir;

@@ -1,13 +1,16 @@
 // mv90ctl meeting what a script must never miss: arguments the dialogs refuse, errors inside
-// a sequence, a trace file it cannot make, an instrument that vanishes mid-poll, and the
+// a sequence, a trace file it cannot make, a port that vanishes mid-poll, and the
 // signals that end it. Real pseudo-terminals, the real clock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,41 +143,167 @@ TEST(CtlFaults, ControlCharactersOfTheUserTextArePrintedEscaped) {
   EXPECT_TRUE(HasLine(r.Out, "EditUserText\ta\\tb\\\\c\\x1B[31m\\n" + std::string(21, ' '))) << r.Out;
 }
 
-// The instrument's end of the line closes after a few seconds of polling: the poll goes on
-// at no cost while nothing answers and ends at its time-out short of its passes.
-TEST(CtlFaults, AVanishedInstrumentEndsThePollAtItsTimeOutWithoutSpinning) {
+// An instrument that answers 300 ms late: past one reply timer period, within --reply-timeout.
+TEST(CtlFaults, ReplyTimeoutWaitsLongerForTheFirstByteOfEachReply) {
+  SimProcess sim({"--device", "K:1:1:modbus:19200", "--fault", "1:late"});
+  TempDir dir;
+  const std::vector<std::string> poll{"--port", sim.Ports()[0], "--protocol", "modbus", "--address",
+                                      "1",      "--timeout",    "20",         "poll"};
+  const RunResult missed = Ctl(dir, poll, "");
+  EXPECT_EQ(missed.ExitCode, 1) << missed.Out << missed.Err;
+  std::vector<std::string> patient{"--reply-timeout", "500"};
+  patient.insert(patient.begin(), poll.begin(), poll.end() - 1);
+  patient.push_back("poll");
+  const RunResult r = Ctl(dir, patient, "");
+  EXPECT_EQ(r.ExitCode, 0) << r.Out << r.Err;
+  EXPECT_TRUE(HasLine(r.Out, "Label1\tВатт-варметр MV94, версия 1")) << r.Out;
+  const RunResult wrong = Ctl(dir, {"--reply-timeout", "0", "poll"}, "");
+  EXPECT_EQ(wrong.ExitCode, 2);
+  EXPECT_TRUE(Contains(wrong.Err, "--reply-timeout needs a whole number from 1 to 60000, not '0'")) << wrong.Err;
+}
+
+// The far end of the pseudo-terminal closes after a few seconds of polling, as a USB adapter
+// pulled out: the poll ends at once, long before its time-out, with the error box that names
+// the port and the cause line, what was read before printed, exit 1.
+TEST(CtlFaults, AVanishedPortEndsThePollAtOnceAndSaysSo) {
   struct Case {
     const char* Device;
     std::vector<std::string> Connection;
   };
   const Case cases[] = {
-      {"K:1:1:ft12", {"--address", "1"}},  // FT1.2 repeats its first step while nothing answers
+      {"K:1:1:ft12", {"--address", "1"}},
       {"b:1:2:modbus", {"--address", "2", "--protocol", "modbus"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Device);
     SimProcess sim({"--device", c.Device});
+    const std::string item = sim.Ports()[0].substr(std::string("/dev/").size());
     TempDir dir;
-    std::vector<std::string> args{"--port", sim.Ports()[0], "--timeout", "9"};
+    std::vector<std::string> args{"--port", sim.Ports()[0], "--timeout", "60"};
     args.insert(args.end(), c.Connection.begin(), c.Connection.end());
     args.insert(args.end(), {"poll", "--passes", "1000"});
     Background ctl(CtlArgv(args), dir.Path(), CtlEnvironment(""));
     SleepS(2.5);
+    const auto stopped = std::chrono::steady_clock::now();
     sim.Stop();
-    SleepS(1);
-    const double cpuBefore = ctl.CpuSeconds();
-    SleepS(4);
-    const double cpuShare = (ctl.CpuSeconds() - cpuBefore) / 4;
     const RunResult r = ctl.Wait();
-    if (!MV90_SANITIZED) {
-      EXPECT_LT(cpuShare, 0.01) << "of a core while nothing answers";
-    }
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
     EXPECT_EQ(r.ExitCode, 1) << r.Err;
-    EXPECT_TRUE(Contains(r.Err,
-                         "mv90ctl: poll: timed out after 9 s waiting for 1000 poll pass(es) with a reply to "
-                         "every request"))
+    EXPECT_TRUE(Contains(r.Err, "[mv90cfg]\nПотеряна связь с СОМ-портом " + item +
+                                    ": порт отключён.\nПодключите его снова и повторите.\nmv90ctl: " + item +
+                                    ": connection lost: the port is gone (unplugged?)\n"))
         << r.Err;
     EXPECT_TRUE(Contains(r.Out, "\nEditUa\t")) << "what was read before is printed\n" << r.Out;
+  }
+}
+
+// Rows of a CSV log, the header first.
+std::vector<std::string> CsvRows(const TempDir& dir, const std::string& name) {
+  std::vector<std::string> rows;
+  std::istringstream in(dir.Read(name));
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  return rows;
+}
+
+bool RowsReach(const TempDir& dir, size_t count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (CsvRows(dir, "log.csv").size() < count) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    SleepS(0.05);
+  }
+  return true;
+}
+
+// Polling until stopped, the port vanishes and a simulator comes back at the same path (the
+// port named by a symbolic link, as /dev/serial/by-id names an adapter): the poll says so,
+// opens the port again once it is back and logs on, every row whole.
+TEST(CtlFaults, PollingUntilStoppedOpensAVanishedPortAgainWhenItIsBackAndLogsOn) {
+  TempDir dir;
+  const std::string link = dir.Path() + "/ttyMV94";
+  auto first = std::make_unique<SimProcess>(std::vector<std::string>{"--device", "K:1:1"});
+  std::filesystem::create_symlink(first->Ports()[0], link);
+  Background ctl(CtlArgv({"--port", link, "--address", "1", "poll", "--passes", "0", "--csv", "log.csv"}), dir.Path(),
+                 CtlEnvironment(""));
+  ASSERT_TRUE(RowsReach(dir, 3)) << "the header and two rows";
+  // The link goes first: the pseudo-terminal's number, once free, may be another test's.
+  std::filesystem::remove(link);
+  first.reset();
+  SleepS(2.5);
+  const size_t rowsWhileGone = CsvRows(dir, "log.csv").size();
+  SleepS(1.5);
+  EXPECT_EQ(CsvRows(dir, "log.csv").size(), rowsWhileGone) << "no rows while the port is gone";
+  SimProcess second({"--device", "K:1:1"});
+  std::filesystem::create_symlink(second.Ports()[0], link);
+  EXPECT_TRUE(RowsReach(dir, rowsWhileGone + 2)) << "the log goes on";
+  ctl.Signal(SIGTERM);
+  const RunResult r = ctl.Wait();
+  EXPECT_EQ(r.ExitCode, 128 + SIGTERM) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "mv90ctl: " + link +
+                                  ": connection lost: the port is gone (unplugged?); opening it again once a second "
+                                  "until it is back\nmv90ctl: " +
+                                  link + ": the port is back; polling again\n"))
+      << r.Err;
+  EXPECT_FALSE(Contains(r.Err, "[mv90cfg]")) << "no error box: the poll goes on";
+  const std::vector<std::string> rows = CsvRows(dir, "log.csv");
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].find(",,"), std::string::npos) << "row " << i << ": " << rows[i];
+    EXPECT_EQ(std::count(rows[i].begin(), rows[i].end(), ','), std::count(rows[0].begin(), rows[0].end(), ','));
+  }
+}
+
+// An output named by mistake that is no regular file: a FIFO nobody reads would hold open()
+// for ever, and SIGTERM would not end it. Each is refused at once with what it is, exit 2.
+TEST(CtlFaults, AnOutputThatIsNoRegularFileIsRefusedAtOnce) {
+  SimProcess sim({"--device", "B:1:0"});
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.Path() + "/fifo.txt").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.Path() + "/folder.txt");
+  const struct {
+    std::vector<std::string> Args;
+    std::string Says;
+  } cases[] = {
+      {{"poll", "--csv", "fifo.txt"}, "mv90ctl: poll: --csv: cannot open fifo.txt: a FIFO, not a regular file\n"},
+      {{"text", "--report", "folder.txt", "abc"},
+       "mv90ctl: text: cannot open the report file folder.txt for appending: a folder, not a regular file; nothing "
+       "was sent\n"},
+      {{"--pcap", "fifo.txt", "poll"},
+       "mv90ctl: --pcap: I/O error: cannot create \"fifo.txt\": a FIFO, not a regular file; nothing was sent\n"},
+      {{"adc", "--channel", "Ua", "--count", "3", "--file", "fifo.txt"},
+       "I/O error: cannot create \"fifo.txt\": a FIFO, not a regular file.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);
+    std::vector<std::string> args{"--port", sim.Ports()[0], "--address", "0"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const auto started = std::chrono::steady_clock::now();
+    const RunResult r = Ctl(dir, args, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(r.ExitCode, 2) << r.Err;
+    EXPECT_TRUE(Contains(r.Err, c.Says)) << r.Err;
+  }
+}
+
+// decode reads a trace: a folder (which POSIX opens for reading, as nothing) or a missing file
+// is an error, not an empty trace.
+TEST(CtlFaults, DecodeOfWhatIsNoTraceFileIsAnError) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path() + "/traces");
+  std::ofstream(dir.Path() + "/io_debug.txt") << "0:1:2--> 10 40 01 41 16 \r\n";
+  const struct {
+    std::vector<std::string> Args;
+    int Exit;
+    std::string Out, Err;
+  } cases[] = {
+      {{"decode", "traces"}, 2, "", "mv90ctl: decode: \"traces\" is a folder, not a trace file\n"},
+      {{"decode", "missing.txt"}, 2, "", "mv90ctl: decode: cannot open \"missing.txt\"\n"},
+      {{"decode"}, 0, "00:01.002 --> FT1.2 fixed", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    const RunResult r = Ctl(dir, c.Args, "");
+    EXPECT_EQ(r.ExitCode, c.Exit) << r.Err;
+    EXPECT_EQ(r.Out.substr(0, c.Out.size()), c.Out) << r.Out;
+    EXPECT_EQ(r.Err, c.Err);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../unit/support/SmallTmpfs.h"
 #include "CtlRun.h"
 
 namespace {
@@ -113,11 +114,15 @@ TEST(CtlLogEndToEnd, PassesZeroPollsUntilSigintOrSigtermAndLeavesTheLogWhole) {
 }
 
 TEST(CtlLogEndToEnd, AWriteErrorExitsWithTwoAndSaysWhy) {
+  testing_support::SmallTmpfs disk("ctl-csv", 64);
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here (it needs root)";
   SimProcess sim(kLine);
   TempDir dir;
-  const RunResult r = Ctl(dir, {"--port", sim.Ports()[0], "--address", "1", "poll", "--csv", "/dev/full"}, "");
+  disk.Fill();
+  const std::string file = (disk.Path() / "log.csv").string();
+  const RunResult r = Ctl(dir, {"--port", sim.Ports()[0], "--address", "1", "poll", "--csv", file}, "");
   EXPECT_EQ(r.ExitCode, 2);
-  EXPECT_NE(r.Err.find("mv90ctl: poll: --csv: cannot write /dev/full: No space left on device"), std::string::npos)
+  EXPECT_NE(r.Err.find("mv90ctl: poll: --csv: cannot write " + file + ": No space left on device"), std::string::npos)
       << r.Err;
 }
 

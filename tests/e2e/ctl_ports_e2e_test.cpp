@@ -25,7 +25,7 @@ using e2e::RunResult;
 using e2e::SimProcess;
 using e2e::TempDir;
 
-const char* const kHeader = "port\tselected\tby_id\tdriver\taccess";
+const char* const kHeader = "port\tselected\tby_id\tdriver\taccess\tlatency_ms";
 const char* const kPortBox = "[mv90cfg]\nОшибка подключения к СОМ-порту.\n";
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -76,25 +76,28 @@ TEST(CtlPorts, ListsThePortListWithoutOpeningAPortOrTheTrace) {
   ASSERT_GE(rows.size(), 4u) << r.Out;
   EXPECT_TRUE(r.Out.rfind(std::string(kHeader) + "\n", 0) == 0) << r.Out;
   for (size_t i = 1; i < rows.size(); ++i) {
-    ASSERT_EQ(rows[i].size(), 5u) << r.Out;
+    ASSERT_EQ(rows[i].size(), 6u) << r.Out;
     EXPECT_EQ(rows[i][1], i == 2 ? "yes" : "no") << "the window selects the second port\n" << r.Out;
   }
   // The system's own serial devices come first, then MV90_PORTS in its order.
   const size_t named = rows.size() - 3;
-  EXPECT_EQ(rows[named], (std::vector<std::string>{Item(sim.Ports()[0]), rows[named][1], "-", "-", "rw"}));
-  EXPECT_EQ(rows[named + 1], (std::vector<std::string>{Item(sim.Ports()[1]), rows[named + 1][1], "-", "-", "rw"}));
-  EXPECT_EQ(rows[named + 2], (std::vector<std::string>{missing, "no", "-", "-", "missing"}));
+  EXPECT_EQ(rows[named], (std::vector<std::string>{Item(sim.Ports()[0]), rows[named][1], "-", "-", "rw", "-"}));
+  EXPECT_EQ(rows[named + 1], (std::vector<std::string>{Item(sim.Ports()[1]), rows[named + 1][1], "-", "-", "rw", "-"}));
+  EXPECT_EQ(rows[named + 2], (std::vector<std::string>{missing, "no", "-", "-", "missing", "-"}));
   EXPECT_EQ(dir.Read("io_debug.txt"), "an earlier run's trace\r\n") << "ports touches no trace";
 
   const RunResult json = Ctl(dir, {"ports", "--json"}, ports);
   ASSERT_EQ(json.ExitCode, 0) << json.Err;
   EXPECT_EQ(json.Out.front(), '[');
   EXPECT_EQ(json.Out.substr(json.Out.size() - 2), "]\n");
-  EXPECT_TRUE(Contains(json.Out, "{\"port\":\"" + Item(sim.Ports()[1]) +
-                                     "\",\"selected\":false,\"by_id\":null,\"driver\":null,\"access\":\"rw\"}"))
+  EXPECT_TRUE(Contains(
+      json.Out, "{\"port\":\"" + Item(sim.Ports()[1]) +
+                    "\",\"selected\":false,\"by_id\":null,\"driver\":null,\"access\":\"rw\",\"latency_ms\":null}"))
       << json.Out;
-  EXPECT_TRUE(Contains(json.Out, "{\"port\":\"" + missing +
-                                     "\",\"selected\":false,\"by_id\":null,\"driver\":null,\"access\":\"missing\"}]"))
+  EXPECT_TRUE(
+      Contains(json.Out,
+               "{\"port\":\"" + missing +
+                   "\",\"selected\":false,\"by_id\":null,\"driver\":null,\"access\":\"missing\",\"latency_ms\":null}]"))
       << json.Out;
 
   const RunResult wrong = Ctl(dir, {"ports", "--csv"}, ports);
@@ -127,14 +130,18 @@ TEST(CtlPorts, PortThisUserMayNotOpenIsDeniedWithTheFix) {
   const RunResult listed = e2e::Run(AsOrdinaryUser(CtlArgv({"ports"})), dir.Path(), CtlEnvironment(locked));
   ASSERT_EQ(listed.ExitCode, 0) << listed.Err;
   const auto rows = Rows(listed.Out);
-  ASSERT_EQ(rows.back().size(), 5u) << listed.Out;
+  ASSERT_EQ(rows.back().size(), 6u) << listed.Out;
   EXPECT_EQ(rows.back()[0], locked) << listed.Out;
   EXPECT_EQ(rows.back()[4], "denied") << listed.Out;
 
   const RunResult r =
       e2e::Run(AsOrdinaryUser(CtlArgv({"--port", locked, "--address", "1", "poll"})), dir.Path(), CtlEnvironment(""));
   EXPECT_EQ(r.ExitCode, 2);
-  EXPECT_TRUE(Contains(r.Err, kPortBox + std::string("mv90ctl: ") + locked +
+  EXPECT_TRUE(Contains(r.Err, kPortBox +
+                                  std::string("Нет прав на доступ к порту: добавьте пользователя в группу dialout "
+                                              "(sudo usermod -aG dialout $USER) и войдите в систему заново.\n"
+                                              "mv90ctl: ") +
+                                  locked +
                                   ": permission denied: this user may not open the port; add the user to the group "
                                   "of the serial ports with 'sudo usermod -aG dialout $USER', then log in again\n"))
       << r.Err;
@@ -151,6 +158,36 @@ bool Polling(const TempDir& dir) {
   return true;
 }
 
+// As a user who is not root (root passes TIOCEXCL, so a test run as root would never see it):
+// an mv90ctl killed with SIGKILL while it polls leaves the port free for the next run, though
+// the simulator keeps the pseudo-terminal open.
+TEST(CtlPortErrors, AProgramKilledWhileItPollsLeavesThePortFree) {
+  if (e2e::Run(AsOrdinaryUser(CtlArgv({"--help"})), "/", {}).ExitCode != 0)
+    GTEST_SKIP() << "user nobody cannot run " << MV90CTL_PATH;
+  SimProcess sim({"--device", "K:1:1"});
+  const std::string port = sim.Ports()[0];
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(port.c_str(), 65534, 65534), 0) << "the port is nobody's to open";
+  }
+  TempDir killedDir;
+  chmod(killedDir.Path().c_str(), 0777);
+  Background killed(AsOrdinaryUser(CtlArgv({"--port", port, "--address", "1", "poll", "--passes", "1000"})),
+                    killedDir.Path(), CtlEnvironment(""));
+  ASSERT_TRUE(Polling(killedDir)) << "the first mv90ctl does not poll";
+  killed.Signal(SIGKILL);
+  EXPECT_EQ(killed.Wait().ExitCode, -1) << "killed, not ended";
+  // The reply the simulator was sending when the holder died ends on the line meanwhile, so
+  // that the next run's identification does not read its tail.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  TempDir dir;
+  chmod(dir.Path().c_str(), 0777);
+  const RunResult r =
+      e2e::Run(AsOrdinaryUser(CtlArgv({"--port", port, "--address", "1", "poll"})), dir.Path(), CtlEnvironment(""));
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_TRUE(HasLine(r.Out, "Label1\tВатт-варметр MV94, версия 1")) << r.Out;
+}
+
 TEST(CtlPortErrors, ErrorBoxIsFollowedByTheCause) {
   SimProcess sim({"--device", "K:1:1"});
   TempDir holderDir;
@@ -163,9 +200,9 @@ TEST(CtlPortErrors, ErrorBoxIsFollowedByTheCause) {
     std::string Cause;
   } cases[] = {
       {"missing", CtlArgv({"--port", "/dev/mv90-no-such-port", "poll"}),
-       "mv90ctl: mv90-no-such-port: no such port ('mv90ctl ports' lists the ports there are)\n"},
+       "Нет такого порта.\nmv90ctl: mv90-no-such-port: no such port ('mv90ctl ports' lists the ports there are)\n"},
       {"held by another mv90ctl", CtlArgv({"--port", sim.Ports()[0], "--address", "1", "search"}),
-       "mv90ctl: " + Item(sim.Ports()[0]) +
+       "Порт занят другой программой.\nmv90ctl: " + Item(sim.Ports()[0]) +
            ": busy: held by another program (the port is opened exclusively); end that program first\n"},
   };
   for (const auto& c : cases) {

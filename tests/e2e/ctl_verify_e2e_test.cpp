@@ -78,7 +78,8 @@ for line in open(sys.argv[1], encoding="utf-8"):
     if "earlier" in r:
         print("earlier")
         continue
-    assert set(r) == {"time", "command", "port", "baud", "protocol", "address", "model", "fields", "exit"}, r
+    assert set(r) == {"time", "command", "port", "port_path", "baud", "protocol", "address", "model", "fields",
+                      "exit"}, r
     for f in r["fields"]:
         assert set(f) == {"field", "before", "sent", "after", "verified", "acknowledged"}, f
     print(r["command"], r["exit"], " ".join(str(f["field"]) + "=" + str(f["verified"]) + "/" +
@@ -118,13 +119,30 @@ TEST(CtlVerify, EveryRunAppendsOneJsonLineToTheReport) {
             "snapshot write 0 snapshot=None/None\n"
             "set 2 \n");
   const std::string lines = dir.Read("site.json");
-  EXPECT_NE(lines.find("\"port\":\"" + port.substr(5) +
+  EXPECT_NE(lines.find("\"port\":\"" + port + "\",\"port_path\":\"" + port +
                        "\",\"baud\":38400,\"protocol\":\"FT1.2\",\"address\":4,"
                        "\"model\":\"Ваттметр MV95, версия 1\""),
             std::string::npos)
       << lines;
   EXPECT_NE(lines.find("{\"field\":\"Kt\",\"before\":1,\"sent\":5,\"after\":1,\"verified\":false,"), std::string::npos)
       << lines;
+}
+
+// The port as the user typed it, and the device it opened: a symbolic link such as those of
+// /dev/serial/by-id, or an item of the window's port list.
+TEST(CtlVerify, TheRecordNamesThePortAsTypedAndTheDeviceItOpened) {
+  SimProcess sim(kLine);
+  TempDir dir;
+  const std::string pts = sim.Ports()[0];
+  const std::string link = dir.Path() + "/usb-FTDI_FT232R_A1B2C3-if00-port0";
+  std::filesystem::create_symlink(pts, link);
+  for (const std::string& typed : {link, pts, pts.substr(5)}) {
+    SCOPED_TRACE(typed);
+    std::filesystem::remove(dir.Path() + "/site.json");
+    ASSERT_EQ(Ctl(dir, {"--port", typed, "--address", "1", "text", "x", "--report", "site.json"}, "").ExitCode, 0);
+    const std::string record = dir.Read("site.json");
+    EXPECT_NE(record.find("\"port\":\"" + typed + "\",\"port_path\":\"" + pts + "\","), std::string::npos) << record;
+  }
 }
 
 TEST(CtlVerify, AReportFileThatCannotBeOpenedEndsTheRunBeforeAnythingIsSent) {

@@ -1,7 +1,8 @@
 // mv90ctl serve against the mv90sim process and a real mosquitto broker on 127.0.0.1: the
 // states carry the simulator's values, each instrument is one Home Assistant device, a
 // missing instrument and a dead line are offline, a restarted broker gets everything again,
-// the will says offline when the gateway is killed, and SIGTERM ends it cleanly.
+// the will says offline when the gateway is killed, SIGTERM ends it cleanly, and a site
+// file's instruments are each polled at their own protocol and baud rate.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -342,6 +343,62 @@ TEST(ServeMqttTls, TheBrokersCertificateIsCheckedAgainstTheAuthorityGiven) {
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_NE(r.Err.find("cannot reach the broker 127.0.0.1:" + std::to_string(port)), std::string::npos) << r.Err;
   EXPECT_EQ(retained("mv90/stranger/3/availability"), "");
+}
+
+// A site file of an FT1.2 MV94 at 9600 and a Modbus MV91 at 38400 on one line: the round
+// switches protocol and baud rate for each, and both are online with the simulator's values.
+// A site file with a fault ends serve with exit 2 before anything is sent or published.
+TEST(ServeMqttSite, EachInstrumentOfTheSiteFileIsPolledAtItsOwnProtocolAndBaudRate) {
+  SimProcess sim{{"--device", "K:1:1:ft12:9600", "--device", "A:2:5:modbus:38400", "--drift", "0"}};
+  TempDir dir;
+  const int port = FreePort();
+  Mosquitto broker{dir, port};
+  const auto site = [&](const std::string& name, const std::string& mv91Baud) {
+    std::ofstream(dir.Path() + "/" + name)
+        << R"({"format": "mv90cfg-site/1", "port": "/dev/ttyUSB0", "read": "2027-01-02T10:00:00+00:00",
+  "instruments": [
+    {"format": "mv90cfg-config/1", "type": "K", "version": 1, "model": "MV94", "protocol": "ft12",
+     "address": 1, "baud": 9600, "kt": 1, "kn": 1, "min1": 100, "max1": 3000, "min2": 50, "max2": 1500,
+     "user_text": ""},
+    {"format": "mv90cfg-config/1", "type": "A", "version": 2, "model": "MV91", "protocol": "modbus",
+     "address": 5, "baud": )"
+        << mv91Baud << R"(, "kt": 1, "min1": 0.5, "max1": 5.5, "user_text": ""}]})";
+  };
+  const auto serve = [&](const std::string& file) {
+    return CtlArgv({"--port", sim.Ports()[0], "serve", "--mqtt", "127.0.0.1:" + std::to_string(port), "--site", file,
+                    "--line", "site"});
+  };
+  site("broken.json", "1000");
+  const RunResult refused = e2e::Run(serve("broken.json"), dir.Path(), CtlEnvironment(""));
+  EXPECT_EQ(refused.ExitCode, 2);
+  EXPECT_NE(refused.Err.find("serve: broken.json: instruments[1].baud: "), std::string::npos) << refused.Err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/io_debug.txt")) << "no trace: nothing was sent";
+  EXPECT_TRUE(RetainedAt(port, "#").empty()) << "nothing was published";
+
+  site("site.json", "38400");
+  const auto gateway = std::make_unique<Background>(serve("site.json"), dir.Path(), CtlEnvironment(""));
+  Retained r;
+  ASSERT_TRUE(Within(40,
+                     [&] {
+                       r = RetainedAt(port, "mv90/site/#");
+                       return Value(r, "mv90/site/1/availability") == "online" &&
+                              Value(r, "mv90/site/5/availability") == "online";
+                     }))
+      << Value(r, "mv90/site/1/availability") << " " << Value(r, "mv90/site/5/availability");
+  EXPECT_NE(Value(r, "mv90/site/1/state").find(Quantity("Ua", 230.0f, "V")), std::string::npos);
+  EXPECT_NE(Value(r, "mv90/site/5/state").find(Quantity("I", 5.0f, "A")), std::string::npos);
+  // The trace holds both framings: the MV94's FT1.2 polls and the MV91's Modbus reads.
+  int ft12 = 0;
+  int modbus = 0;
+  for (const std::string& line : e2e::TraceLines(dir.Read("io_debug.txt"))) {
+    const std::string frame = e2e::AfterTime(line);
+    ft12 += frame.rfind("--> 68 08 08 68", 0) == 0;
+    modbus += frame.rfind("--> 05 ", 0) == 0;
+  }
+  EXPECT_GT(ft12, 0);
+  EXPECT_GT(modbus, 0);
+  gateway->Signal(SIGTERM);
+  EXPECT_EQ(gateway->Wait().ExitCode, 0);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ class RecordingPort final : public platform::SerialPort {
     return read;
   }
   int BytesWaiting() override { return inner_->BytesWaiting(); }
+  bool TakeReceiveError() override { return inner_->TakeReceiveError(); }
+  bool Vanished() const override { return inner_->Vanished(); }
 
  private:
   std::unique_ptr<platform::SerialPort> inner_;

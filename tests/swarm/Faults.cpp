@@ -8,6 +8,7 @@ namespace swarm {
 namespace {
 
 constexpr double OffChance = 0.35;
+constexpr double EchoingAdapterChance = 0.25;
 constexpr double MaxProbability = 0.12;
 
 bool On(const std::array<bool, FaultKindCount>& drawn, FaultKind kind) { return drawn[size_t(kind)]; }
@@ -26,13 +27,15 @@ std::vector<uint8_t> StrayBytes(Random& random) {
 }  // namespace
 
 const char* FaultName(FaultKind kind) {
-  static const char* const names[] = {"no answer",       "late", "cut", "bad checksum or CRC", "stray bytes", "echo",
-                                      "Modbus exception"};
+  static const char* const names[] = {
+      "no answer", "late", "cut", "bad checksum or CRC", "stray bytes", "echo", "Modbus exception", "parity error"};
   return names[size_t(kind)];
 }
 
 FaultPlan::FaultPlan(Random& random) {
   for (double& p : probability_) p = random.Chance(OffChance) ? 0.0 : random.Unit() * MaxProbability;
+  echoes_ = random.Chance(EchoingAdapterChance);
+  probability_[size_t(FaultKind::Echo)] = echoes_ ? 1.0 : 0.0;
 }
 
 ReplyFaults FaultPlan::Draw(Random& random, bool modbus) const {
@@ -40,6 +43,7 @@ ReplyFaults FaultPlan::Draw(Random& random, bool modbus) const {
   for (int k = 0; k < FaultKindCount; ++k)
     f.Drawn[size_t(k)] = probability_[size_t(k)] > 0 && random.Chance(probability_[size_t(k)]);
   f.Drawn[size_t(FaultKind::Exception)] = f.Drawn[size_t(FaultKind::Exception)] && modbus;
+  f.Drawn[size_t(FaultKind::Parity)] = f.Drawn[size_t(FaultKind::Parity)] && !modbus;
   sim::FaultSwitches& s = f.Switches;
   s.NoAnswer = On(f.Drawn, FaultKind::NoAnswer);
   s.BadChecksum = On(f.Drawn, FaultKind::BadChecksum);
@@ -51,6 +55,7 @@ ReplyFaults FaultPlan::Draw(Random& random, bool modbus) const {
   if (On(f.Drawn, FaultKind::Stray)) s.StrayBytes = StrayBytes(random);
   if (On(f.Drawn, FaultKind::Exception)) s.ExceptionCode = uint8_t(random.Between(1, 4));
   f.Echo = On(f.Drawn, FaultKind::Echo);
+  f.Parity = On(f.Drawn, FaultKind::Parity);
   return f;
 }
 

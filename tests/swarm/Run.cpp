@@ -64,6 +64,7 @@ Run::Run(uint64_t seed, long exchanges, const std::filesystem::path& folder)
       trace_(form_.Trace(), folder_.Path(), wire_),
       operator_({app_, backend_, form_, state_, folder_.Path(), addresses_}, random_) {
   instruments_.AttachTo(wire_);
+  instruments_.SetTransmitter(&parity_);
   wire_.Attach(&echo_);
   lines_.Add("COM1", wire_);
   form_.SetDialogs(&dialogs_);
@@ -142,12 +143,21 @@ bool Run::Done() const {
 // The reply the program read is, byte for byte, what an instrument answered to this request
 // before a fault touched it, or to an earlier request that only the FT1.2 frame count bit
 // tells from this one: a late reply, or one that waited behind others on the line, is the
-// same reply to the program as the one it waits for, and is taken as such. Otherwise the
-// exchange brought no valid reply.
+// same reply to the program as the one it waits for, and is taken as such. What follows the
+// echo of the request, as many bytes as it has, is such a reply too. Otherwise the exchange
+// brought no valid reply.
 std::span<const uint8_t> Run::ValidReply(const fuzz::Bytes& reply) const {
   if (reply.empty() || wire_.Writes().empty()) return {};
-  if (!answered_.contains({AsAnswered(wire_.Writes().back().Bytes), reply})) return {};
-  return Payload(reply, wire_.Writes().back().Settings.Parity == platform::Parity::None);
+  const platform::SimulatedLine::Write& request = wire_.Writes().back();
+  const auto answers = [&](std::span<const uint8_t> bytes) {
+    return answered_.contains({AsAnswered(request.Bytes), fuzz::Bytes(bytes.begin(), bytes.end())});
+  };
+  std::span<const uint8_t> read(reply);
+  if (read.size() > request.Bytes.size() && answers(read.subspan(request.Bytes.size())))
+    read = read.subspan(request.Bytes.size());
+  else if (!answers(read))
+    return {};
+  return Payload(read, request.Settings.Parity == platform::Parity::None);
 }
 
 // The instrument's own reply, as it was before the faults shaped it; none when its
@@ -218,6 +228,7 @@ void Run::ExchangeBegins() {
   faults_ = plan_.Draw(random_, modbus);
   instruments_.Faults = faults_.Switches;
   echo_.Echo = faults_.Echo;
+  parity_.Armed = faults_.Parity;
 }
 
 Figures Run::Go() {

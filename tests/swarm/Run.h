@@ -16,6 +16,7 @@
 #include "Faults.h"
 #include "Figures.h"
 #include "Operator.h"
+#include "ParityFault.h"
 #include "Random.h"
 #include "RecordingOpener.h"
 #include "TraceCheck.h"
@@ -68,6 +69,7 @@ class Run {
   sim::Line instruments_{clock_};
   std::vector<uint8_t> addresses_ = AddInstruments();
   EchoPeer echo_;
+  ParityFault parity_{wire_};
   platform::SimulatedPortOpener lines_;
   fuzz::RecordingOpener opener_{lines_};
   serial::MainState state_;

@@ -21,6 +21,7 @@ TEST(CtlPortOpenCause, EachCauseSaysWhatToDo) {
       {OpenFailure::PermissionDenied, {"permission denied", "'sudo usermod -aG dialout $USER', then log in again"}},
       {OpenFailure::Busy, {"busy: held by another program", "opened exclusively"}},
       {OpenFailure::BusyOrNotPermitted, {"busy or not permitted", "opened exclusively", "may not open"}},
+      {OpenFailure::NotSerialPort, {"not a serial port"}},
       {OpenFailure::Other, {"cannot be opened: Input/output error"}},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,8 @@
 // mv90ctl serve without a broker: its options (nothing that reaches a topic may add a level
-// or a wildcard), the password file, the discovery configs, and its rounds on the simulated
-// line and the virtual clock: what is published, availability after two rounds without a
-// valid reply, discovery once per instrument, a dead instrument's message box said once.
+// or a wildcard), the password file, the site file checked whole, the discovery configs, and
+// its rounds on the simulated line and the virtual clock: what is published, availability
+// after two rounds without a valid reply, discovery once per instrument, a dead instrument's
+// message box said once, a site's instruments each at its own protocol and baud rate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "app/ctl/serve/Gateway.h"
 #include "app/ctl/serve/GatewayMessages.h"
 #include "app/ctl/serve/ServeOptions.h"
+#include "config/SiteFile.h"
 #include "support/SimProgram.h"
 
 namespace {
@@ -55,7 +57,7 @@ TEST(CtlServe, DefaultsComeFromTheMainWindowsPortAndAddress) {
   const app::ServeOptions o = app::ParseServeOptions({"--mqtt", "broker"}, "/dev/ttyUSB0", 7);
   EXPECT_EQ(o.Host, "broker");
   EXPECT_EQ(o.Port, 1883);
-  EXPECT_EQ(o.Addresses, std::vector<uint8_t>{7});
+  EXPECT_EQ(o.Instruments, (std::vector<app::ServedInstrument>{{7, {}}}));
   EXPECT_EQ(o.Line, "ttyUSB0");
   EXPECT_EQ(o.Topic, "mv90");
   EXPECT_EQ(o.DiscoveryPrefix, "homeassistant");
@@ -67,7 +69,7 @@ TEST(CtlServe, DefaultsComeFromTheMainWindowsPortAndAddress) {
   EXPECT_EQ(app::ParseServeOptions({"--mqtt", "b:1884", "--tls-ca", "ca.pem"}, "p", 0).Port, 1884);
   const app::ServeOptions more = app::ParseServeOptions(
       {"--mqtt", "b", "--addresses", "3,1-2", "--topic", "site/a", "--no-discovery", "--no-clock-sync"}, "p", 0);
-  EXPECT_EQ(more.Addresses, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(more.Instruments, (std::vector<app::ServedInstrument>{{1, {}}, {2, {}}, {3, {}}}));
   EXPECT_EQ(more.Topic, "site/a");
   EXPECT_FALSE(more.DiscoveryPrefix);
   EXPECT_FALSE(more.ClockSync);
@@ -86,6 +88,48 @@ TEST(CtlServe, ThePasswordIsTheFilesFirstLineAndNeverInAnError) {
     EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
   }
   EXPECT_THROW(app::ReadPasswordFile("missing"), std::invalid_argument);
+}
+
+// An instrument of a site file: its type with every setting 1, at its connection.
+config::Configuration SiteEntry(char type, app::Protocol protocol, int address, int baud) {
+  config::Configuration c{uint8_t(type), 1, "model", protocol == app::Protocol::Ft12 ? 0 : 1, address, baud, {}, ""};
+  for (const catalog::Setting& setting : config::SettingsOf(*catalog::FindType(uint8_t(type))))
+    c.Settings.push_back({setting.In, 1.0f});
+  return c;
+}
+
+void WriteSite(const std::string& path, std::vector<config::Configuration> instruments) {
+  std::ofstream(path, std::ios::binary) << config::SiteJson(
+      {"COM2", "2027-01-02T10:00:00+00:00", std::move(instruments)});
+}
+
+constexpr app::Protocol Ft12 = app::Protocol::Ft12;
+constexpr app::Protocol Modbus = app::Protocol::Modbus;
+
+TEST(CtlServe, ASiteFileIsCheckedWholeAndAFaultNamesTheFileAndTheKey) {
+  const testing_support::ScratchDirectory scratch;
+  WriteSite("one_address.json", {SiteEntry('K', Ft12, 1, 9600), SiteEntry('A', Modbus, 1, 19200)});
+  WriteSite("baud.json", {SiteEntry('K', Ft12, 1, 9600), SiteEntry('A', Modbus, 5, 1000)});
+  WriteSite("empty.json", {});
+  std::ofstream("cut.json") << R"({"format": "mv90cfg-site/1", "port": )";
+  const struct {
+    const char* File;
+    const char* Said;
+  } cases[] = {
+      {"one_address.json", "serve: one_address.json: instruments[1].address: 1 is also the address of instruments[0]"},
+      {"baud.json", "serve: baud.json: instruments[1].baud: "},
+      {"empty.json", "serve: empty.json: instruments: holds no instrument"},
+      {"cut.json", "serve: cut.json:1:38: not JSON"},
+      {"missing.json", "serve: missing.json: "},
+  };
+  for (const auto& c : cases) {
+    const std::string said = Refusal({"--mqtt", "b", "--site", c.File});
+    EXPECT_EQ(said.find(c.Said), 0u) << said;
+    EXPECT_TRUE(said.ends_with("; nothing was sent or published")) << said;
+  }
+  WriteSite("site.json", {SiteEntry('K', Ft12, 1, 9600)});
+  EXPECT_EQ(Refusal({"--mqtt", "b", "--site", "site.json", "--addresses", "1"}),
+            "serve: --addresses and --site exclude each other");
 }
 
 TEST(CtlServe, DiscoveryGivesEachShownQuantityASensorOfItsClass) {
@@ -133,7 +177,7 @@ class CtlServeRounds : public testing_support::SimProgram {
   }
   app::ServeOptions Options() {
     app::ServeOptions o;
-    o.Addresses = {Address, 9};
+    o.Instruments = {{Address, {}}, {9, {}}};
     o.Line = "north";
     return o;
   }
@@ -176,7 +220,7 @@ TEST_F(CtlServeRounds, AvailabilityFollowsTwoRoundsWithoutAValidReplyAndDiscover
 TEST_F(CtlServeRounds, AnotherTypeAtTheAddressReplacesItsConfigs) {
   sim::Instrument& in = AddInstrument('K', 1, sim::Protocol::Modbus);
   app::ServeOptions o = Options();
-  o.Addresses = {Address};
+  o.Instruments = {{Address, {}}};
   app::Gateway gateway(session, o, broker);
   gateway.RunRound();
   EXPECT_EQ(broker.Configs(), 21u);
@@ -187,6 +231,43 @@ TEST_F(CtlServeRounds, AnotherTypeAtTheAddressReplacesItsConfigs) {
   gateway.RunRound();
   EXPECT_EQ(broker.On("homeassistant/sensor/mv90_north_1_K/config").back(), "") << "its config removed";
   EXPECT_EQ(broker.Configs(), 21u + 1 + 20);
+}
+
+// "5 modbus 19200": the address a frame of the program goes to, its framing and baud rate.
+std::string Addressed(const platform::SimulatedLine::Write& w) {
+  const std::vector<uint8_t>& b = w.Bytes;
+  const bool ft12 = b[0] == 0x10 || b[0] == 0x68;
+  const int address = b[0] == 0x10 ? b.at(2) : b[0] == 0x68 ? b.at(5) : b[0];
+  return std::to_string(address) + (ft12 ? " ft12 " : " modbus ") + std::to_string(w.Settings.Baud);
+}
+
+TEST_F(CtlServeRounds, ASiteIsPolledInTheFilesOrderEachInstrumentAtItsOwnProtocolAndBaudRate) {
+  const testing_support::ScratchDirectory scratch;
+  line.Add({.Type = 'A', .Version = 2, .Address = 5, .LinkProtocol = sim::Protocol::Modbus, .Baud = 19200});
+  line.Add({.Type = 'K', .Version = 1, .Address = 1, .LinkProtocol = sim::Protocol::Ft12, .Baud = 9600});
+  line.Add({.Type = 'B', .Version = 1, .Address = 7, .LinkProtocol = sim::Protocol::Ft12, .Baud = 19200});
+  // The MV92 at 7 answers at 19200 only; the file has it at 9600.
+  WriteSite("site.json",
+            {SiteEntry('A', Modbus, 5, 19200), SiteEntry('K', Ft12, 1, 9600), SiteEntry('B', Ft12, 7, 9600)});
+  const app::ServeOptions o =
+      app::ParseServeOptions({"--mqtt", "b", "--site", "site.json", "--line", "north"}, "COM2", 0);
+  app::Gateway gateway(session, o, broker);
+  gateway.RunRound();
+  gateway.RunRound();
+  EXPECT_EQ(broker.On("mv90/north/5/availability"), std::vector<std::string>{"online"});
+  EXPECT_EQ(broker.On("mv90/north/1/availability"), std::vector<std::string>{"online"});
+  EXPECT_EQ(broker.On("mv90/north/7/availability"), std::vector<std::string>{"offline"});
+  ASSERT_EQ(broker.On("mv90/north/5/state").size(), 2u);
+  ASSERT_EQ(broker.On("mv90/north/1/state").size(), 2u);
+  EXPECT_NE(broker.On("mv90/north/5/state")[0].find(R"("address":5,"type":"A")"), std::string::npos);
+  EXPECT_NE(broker.On("mv90/north/1/state")[0].find(R"("address":1,"type":"K")"), std::string::npos);
+  EXPECT_EQ(broker.Configs(), 4u + 21u);
+  // Every frame went to its instrument at the file's setting, one instrument after the other.
+  std::vector<std::string> runs;
+  for (const auto& w : com2.Writes())
+    if (runs.empty() || runs.back() != Addressed(w)) runs.push_back(Addressed(w));
+  EXPECT_EQ(runs, (std::vector<std::string>{"5 modbus 19200", "1 ft12 9600", "7 ft12 9600", "5 modbus 19200",
+                                            "1 ft12 9600", "7 ft12 9600"}));
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ TEST_F(CtlRecord, AVerifiedSetAppendsItsRecordAsOneJsonLine) {
   EXPECT_EQ(mv91.Kt, 100.0f);
   EXPECT_EQ(Report(),
             "{\"earlier\":true}\n"
-            R"({"time":"2017-07-04T09:05:03+00:00","command":"set","port":"COM2","baud":19200,"protocol":"FT1.2",)"
+            R"({"time":"2017-07-04T09:05:03+00:00","command":"set","port":"COM2",)"
+            R"("port_path":"COM2","baud":19200,"protocol":"FT1.2",)"
             R"("address":1,"model":"Амперметр MV91, версия 2","fields":[)"
             R"({"field":"Kt","before":150,"sent":100,"after":100,"verified":true,"acknowledged":null},)"
             R"({"field":"Max1","before":5.5,"sent":123.4567,"after":123.4567,"verified":true,"acknowledged":null}],)"
@@ -153,13 +154,13 @@ TEST_F(CtlRecord, AWriteTheInstrumentDoesNotKeepIsRecordedUnverified) {
   sim::Instrument& mv91 = AddInstrument('A', 2, sim::Protocol::Modbus);
   mv91.Faults.ReadOnly = true;
   EXPECT_EQ(Run({"set", "--kt", "100", "--new-address", "7", "--verify", "--report", "site.json"}), 1);
-  EXPECT_EQ(Report(),
-            R"({"time":"2017-07-04T09:05:03+00:00","command":"set","port":"COM2","baud":19200,"protocol":"MODBUS",)"
-            R"("address":1,"model":"Амперметр MV91, версия 2","fields":[)"
-            R"({"field":"address","before":1,"sent":7,"after":null,"verified":false,"acknowledged":null},)"
-            R"({"field":"Kt","before":150,"sent":100,"after":null,"verified":false,"acknowledged":null}],)"
-            R"("exit":1})"
-            "\n");
+  EXPECT_EQ(Report(), R"({"time":"2017-07-04T09:05:03+00:00","command":"set","port":"COM2",)"
+                      R"("port_path":"COM2","baud":19200,"protocol":"MODBUS",)"
+                      R"("address":1,"model":"Амперметр MV91, версия 2","fields":[)"
+                      R"({"field":"address","before":1,"sent":7,"after":null,"verified":false,"acknowledged":null},)"
+                      R"({"field":"Kt","before":150,"sent":100,"after":null,"verified":false,"acknowledged":null}],)"
+                      R"("exit":1})"
+                      "\n");
   EXPECT_NE(printed.str().find("address\t1\t7\t-\tno\n"), std::string::npos) << printed.str();
 }
 

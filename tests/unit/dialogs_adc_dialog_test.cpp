@@ -262,7 +262,7 @@ TEST_F(ReadAdcDialog, PortThatCannotBeOpenedLeavesTheCreatedFileEmpty) {
   com2.FailOpen = true;
   RunDialog([&](TFormReadADC& d) { Read(d, "empty.txt", 0, 5); });
   ASSERT_EQ(backend.MessageBoxes().size(), 1u);
-  EXPECT_EQ(backend.MessageBoxes()[0].Text, "Ошибка подключения к СОМ-порту.");
+  EXPECT_EQ(backend.MessageBoxes()[0].Text.rfind("Ошибка подключения к СОМ-порту.\r\n", 0), 0u);
   EXPECT_TRUE(std::filesystem::exists("empty.txt"));
   EXPECT_EQ(FileText("empty.txt"), "");
   EXPECT_TRUE(com2.Writes().empty());

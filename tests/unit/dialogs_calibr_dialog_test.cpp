@@ -243,7 +243,7 @@ TEST_F(CalibrDialog, PortThatCannotBeOpenedAsksNothingAndSendsNothing) {
   com2.FailOpen = true;
   RunDialog([&](TFormCalibr& d) { Calibrate(d, u"220", 0); });
   ASSERT_EQ(backend.MessageBoxes().size(), 1u);
-  EXPECT_EQ(backend.MessageBoxes()[0].Text, "Ошибка подключения к СОМ-порту.");
+  EXPECT_EQ(backend.MessageBoxes()[0].Text.rfind("Ошибка подключения к СОМ-порту.\r\n", 0), 0u);
   EXPECT_TRUE(com2.Writes().empty());
 }
 

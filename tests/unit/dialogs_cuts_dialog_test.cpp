@@ -374,7 +374,7 @@ TEST_F(CutsDialog, PortThatCannotBeOpenedSendsAndShowsNothing) {
   });
   EXPECT_TRUE(com2.Writes().empty());
   ASSERT_EQ(backend.MessageBoxes().size(), 2u);
-  EXPECT_EQ(backend.MessageBoxes()[0].Text, "Ошибка подключения к СОМ-порту.");
+  EXPECT_EQ(backend.MessageBoxes()[0].Text.rfind("Ошибка подключения к СОМ-порту.\r\n", 0), 0u);
 }
 
 }  // namespace

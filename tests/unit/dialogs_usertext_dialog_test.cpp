@@ -200,7 +200,7 @@ TEST_F(UserTextDialog, APortThatCannotBeOpenedSendsNothingAndTheDialogCloses) {
   Show([this](TFormUserText& d) { backend.Click(d.ButtonOK); });
   EXPECT_TRUE(com2.Writes().empty());
   ASSERT_EQ(backend.MessageBoxes().size(), 1u);
-  EXPECT_EQ(backend.MessageBoxes()[0].Text, "Ошибка подключения к СОМ-порту.");
+  EXPECT_EQ(backend.MessageBoxes()[0].Text.rfind("Ошибка подключения к СОМ-порту.\r\n", 0), 0u);
   EXPECT_FALSE(app.ModalForm());
 }
 

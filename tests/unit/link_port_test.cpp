@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "link/PortErrorText.h"
 #include "support/LinkFixture.h"
 
 namespace {
@@ -26,6 +27,37 @@ TEST(TransmitPause, SixteenBitTimesPerByteRoundedHalfToEven) {
   EXPECT_EQ(serial::TransmitPauseMs(8, 9600), 13);
   EXPECT_EQ(serial::TransmitPauseMs(14, 1200), 187);
   EXPECT_EQ(serial::TransmitPauseMs(30, 38400), 12);
+}
+
+// The window's box: the connection error, then the cause on a line of its own, in Russian;
+// mv90ctl's words for the same cause.
+TEST(PortErrorText, EachOpenCauseHasItsLineForTheWindowAndForMv90ctl) {
+  using platform::OpenFailure;
+  const struct {
+    platform::OpenError Error;
+    std::string Window;
+    std::string Ctl;
+  } cases[] = {
+      {{OpenFailure::NoSuchPort, "No such file or directory"}, "Нет такого порта.", "no such port"},
+      {{OpenFailure::PermissionDenied, "Permission denied"}, "группу dialout", "permission denied"},
+      {{OpenFailure::Busy, "Device or resource busy"}, "Порт занят другой программой.", "busy: held by another"},
+      {{OpenFailure::BusyOrNotPermitted, "Отказано в доступе."},
+       "Порт занят другой программой, или нет прав",
+       "busy or not permitted"},
+      {{OpenFailure::NotSerialPort, "not a serial port"}, "Это не последовательный порт.", "not a serial port"},
+      {{OpenFailure::Other, "Сбой устройства."}, "Системная ошибка: Сбой устройства.", "cannot be opened: Сбой"},
+      {{OpenFailure::Other, "Input/output error"}, "Системная ошибка: Input/output error.", "cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    const std::string message = serial::OpenErrorMessage(c.Error);
+    const std::string first = "Ошибка подключения к СОМ-порту.\r\n";
+    ASSERT_EQ(message.rfind(first, 0), 0u) << message;
+    const std::string cause = message.substr(first.size());
+    EXPECT_NE(cause.find(c.Window), std::string::npos) << cause;
+    EXPECT_EQ(cause.find('\n'), std::string::npos) << cause;
+    EXPECT_EQ(cause.back(), '.') << cause;
+    EXPECT_NE(serial::OpenErrorText(c.Error).Ctl.find(c.Ctl), std::string::npos) << serial::OpenErrorText(c.Error).Ctl;
+  }
 }
 
 using OpenPort = LinkFixture;
@@ -59,7 +91,7 @@ TEST_F(OpenPort, PortThatCannotBeOpenedRaisesTheConnectionError) {
     link.OpenPort();
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Ошибка подключения к СОМ-порту");
+    EXPECT_STREQ(e.what(), "Ошибка подключения к СОМ-порту.\r\nСистемная ошибка: the simulated line refuses to open.");
   }
   EXPECT_FALSE(state.PortOpen);
 }

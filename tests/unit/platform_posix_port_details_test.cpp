@@ -90,6 +90,19 @@ TEST_F(PlatformLinuxPortDetails, EachPortHasItsStableNameAndDriver) {
   }
 }
 
+TEST_F(PlatformLinuxPortDetails, LatencyTimerOfAnFtdiAdapterIsRead) {
+  const fs::path file = root_ / "sys" / "devices/pci0000:00/usb1/1-1/1-1:1.0/ttyUSB0" / "latency_timer";
+  std::ofstream(file) << "16\n";
+  const platform::PortDetails ftdi = platform::DescribeLinuxPort("ttyUSB0", roots_);
+  EXPECT_EQ(ftdi.LatencyTimerMs, 16);
+  EXPECT_EQ(fs::path(ftdi.LatencyTimerFile), fs::path(roots_.SysClassTty) / "ttyUSB0/device/latency_timer");
+  for (const char* other : {"ttyUSB1", "ttyS0", "pts/3", "ttyUSB9"}) {
+    const platform::PortDetails details = platform::DescribeLinuxPort(other, roots_);
+    EXPECT_EQ(details.LatencyTimerMs, -1) << other;
+    EXPECT_EQ(details.LatencyTimerFile, "") << other;
+  }
+}
+
 TEST_F(PlatformLinuxPortDetails, DriverIsOnlyToldForATtyDeviceDirectlyUnderDev) {
   const fs::path elsewhere = root_ / "ttyUSB0";  // same name, outside dev
   std::ofstream(elsewhere).put('\n');

@@ -6,10 +6,12 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <thread>
@@ -112,7 +114,10 @@ TEST_F(PlatformPosixSerial, LineSettingsReachTheTerminal) {
     EXPECT_EQ((line.c_cflag & CSIZE), tcflag_t{CS8});
     EXPECT_EQ((line.c_cflag & CSTOPB) != 0, c.TwoStopBits);
     EXPECT_EQ(line.c_cflag & (CRTSCTS | HUPCL), 0u);
-    EXPECT_EQ(line.c_iflag & (IXON | IXOFF | INPCK | ICRNL), 0u);
+    EXPECT_EQ(line.c_iflag & (IXON | IXOFF | ICRNL | IGNPAR | ISTRIP | IGNBRK | BRKINT), 0u);
+    // With parity, received bytes are checked and bad ones marked.
+    const bool even = c.Settings.Parity == platform::Parity::Even;
+    EXPECT_EQ(line.c_iflag & (INPCK | PARMRK), even ? tcflag_t{INPCK | PARMRK} : 0u) << c.Settings.Baud;
     EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG), 0u);
     EXPECT_EQ(line.c_oflag & OPOST, 0u);
   }
@@ -143,6 +148,18 @@ TEST_F(PlatformPosixSerial, BytesCrossBothWays) {
   EXPECT_EQ(port_->Read(buffer + 3, sizeof buffer - 3), 2);
   EXPECT_EQ(Bytes(buffer, buffer + 5), reply);
   EXPECT_EQ(port_->BytesWaiting(), 0);
+}
+
+// Under PARMRK the terminal doubles every genuine 0xFF; the port hands it over once.
+TEST_F(PlatformPosixSerial, ByteFFCrossesACheckedLineOnce) {
+  port_->SetLine({19200, 8, platform::Parity::Even, 1});  // a pty may report parity refused
+  const Bytes reply = {0x68, 0xFF, 0xFF, 0x00, 0x16};
+  ASSERT_EQ(write(master_, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
+  ASSERT_GE(WaitForInput(7), 7) << "the terminal's count holds the doubled bytes";
+  uint8_t buffer[16] = {};
+  EXPECT_EQ(port_->Read(buffer, port_->BytesWaiting()), 5);
+  EXPECT_EQ(Bytes(buffer, buffer + 5), reply);
+  EXPECT_FALSE(port_->TakeReceiveError());
 }
 
 TEST_F(PlatformPosixSerial, WriteGivesUpAfterItsTimeout) {
@@ -194,16 +211,47 @@ TEST_F(PlatformPosixSerial, WriteFailsWhenTheFarEndIsGone) {
   EXPECT_EQ(port_->Read(buffer, sizeof buffer), 0);
 }
 
-TEST_F(PlatformPosixSerial, PortIsNotShared) {
-  int exclusive = 0;
+// On a pseudo-terminal the lock alone keeps the port to one program: TIOCEXCL would outlive a
+// holder killed with SIGKILL while the far end keeps the slave open, and refuse every later
+// open to all but root (a test run as root sees it only in the flag).
+TEST_F(PlatformPosixSerial, PortIsNotSharedAndAHolderKilledLeavesItFree) {
+  int exclusive = -1;
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
-  EXPECT_EQ(exclusive, 1);
+  EXPECT_EQ(exclusive, 0);
   EXPECT_EQ(opener_.Open(path_), nullptr);  // refused even to root, by the lock
+  EXPECT_EQ(opener_.LastError().Cause, platform::OpenFailure::Busy);
 
   port_.reset();
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const auto held = opener_.Open(path_);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
-  EXPECT_EQ(exclusive, 0);  // released for the next program, though the far end stays open
+  EXPECT_EQ(exclusive, 0) << "nothing of the killed holder is left on the terminal";
   EXPECT_NE(opener_.Open(path_), nullptr);
+}
+
+// The far end closing hangs the terminal up, as pulling out a USB adapter does: the port says
+// it has gone at the next count or write; a port merely quiet does not.
+TEST_F(PlatformPosixSerial, PortWhoseDeviceIsGoneSaysSo) {
+  const uint8_t request[] = {0x10, 0x40, 0x01, 0x41, 0x16};
+  EXPECT_EQ(port_->BytesWaiting(), 0);
+  uint8_t reply[8];
+  EXPECT_EQ(port_->Read(reply, sizeof reply), 0);
+  EXPECT_EQ(port_->Write(request, sizeof request), int(sizeof request));
+  EXPECT_FALSE(port_->Vanished()) << "nothing came and nothing failed";
+
+  close(master_);
+  master_ = -1;
+  EXPECT_EQ(port_->BytesWaiting(), 0);
+  EXPECT_TRUE(port_->Vanished());
+  EXPECT_EQ(port_->Write(request, sizeof request), -1);
+  EXPECT_TRUE(port_->Vanished());
 }
 
 TEST_F(PlatformPosixSerial, WhatIsNoTerminalDoesNotOpen) {
@@ -221,7 +269,7 @@ TEST_F(PlatformPosixSerial, RefusedOpenSaysWhy) {
       {"/dev/mv90-no-such-port", platform::OpenFailure::NoSuchPort},
       {"", platform::OpenFailure::NoSuchPort},
       {path_, platform::OpenFailure::Busy},  // held by the fixture's port: refused even to root, by the lock
-      {"/dev/null", platform::OpenFailure::Other},
+      {"/dev/null", platform::OpenFailure::NotSerialPort},
       {"/", platform::OpenFailure::Other},
   };
   for (const auto& c : cases) {

@@ -21,11 +21,12 @@ TEST(PlatformWin32CommSettings, DcbHoldsTheLineSettingsAndNothingElse) {
     platform::LineSettings Settings;
     BYTE Parity;
     BYTE StopBits;
+    DWORD ChecksParity;
   } cases[] = {
-      {{19200, 8, platform::Parity::Even, 1}, EVENPARITY, ONESTOPBIT},  // FT1.2
-      {{9600, 8, platform::Parity::None, 2}, NOPARITY, TWOSTOPBITS},    // Modbus RTU
-      {{1200, 8, platform::Parity::Even, 1}, EVENPARITY, ONESTOPBIT},
-      {{115200, 8, platform::Parity::None, 2}, NOPARITY, TWOSTOPBITS},
+      {{19200, 8, platform::Parity::Even, 1}, EVENPARITY, ONESTOPBIT, TRUE},  // FT1.2
+      {{9600, 8, platform::Parity::None, 2}, NOPARITY, TWOSTOPBITS, FALSE},   // Modbus RTU
+      {{1200, 8, platform::Parity::Even, 1}, EVENPARITY, ONESTOPBIT, TRUE},
+      {{115200, 8, platform::Parity::None, 2}, NOPARITY, TWOSTOPBITS, FALSE},
   };
   for (const auto& c : cases) {
     DCB dcb = platform::DcbFor(c.Settings);
@@ -34,7 +35,10 @@ TEST(PlatformWin32CommSettings, DcbHoldsTheLineSettingsAndNothingElse) {
     EXPECT_EQ(dcb.ByteSize, 8);
     EXPECT_EQ(dcb.Parity, c.Parity) << c.Settings.Baud;
     EXPECT_EQ(dcb.StopBits, c.StopBits) << c.Settings.Baud;
-    // Flags (flow control, DTR and RTS control, parity check), limits and characters all 0.
+    EXPECT_EQ(dcb.fParity, c.ChecksParity) << c.Settings.Baud;
+    // The other flags (flow control, DTR and RTS control, error character), limits and
+    // characters all 0.
+    dcb.fParity = 0;
     dcb.DCBlength = 0;
     dcb.BaudRate = 0;
     dcb.ByteSize = 0;

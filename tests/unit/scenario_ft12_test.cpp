@@ -298,10 +298,12 @@ TEST_P(Ft12ScenarioCut, ReplyCutByAPauseLongerThanATimerPeriodIsNotShown) {
     if (IsParameterRead(e.Request, 53)) in.Faults.CutPauseUs.reset();
   };
   RunPasses(1);
+  // The instrument, half-duplex, does not hear the requests sent while the rest of its cut
+  // reply goes out, so the boxes after the cut one stay empty too.
   if (GetParam().Shown)
     ExpectPanel(in);
   else
-    ExpectPanel(in, {&form.EditMin1, &form.EditMax1});
+    ExpectPanel(in, {&form.EditMin1, &form.EditMax1, &form.EditKt});
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, Ft12ScenarioCut, testing::Values(CutCase{5000, true}, CutCase{30000, false}),

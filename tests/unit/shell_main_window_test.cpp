@@ -197,15 +197,33 @@ TEST_F(MainWindow, SelectorChangedDuringTheWaitStopsTheExchangeAtOnce) {
   EXPECT_EQ(form.Label1.Caption(), "Прибор не найден");
 }
 
-TEST_F(MainWindow, PortThatCannotBeOpenedShowsTheErrorAndLeavesStartPressed) {
-  com2.FailOpen = true;
-  PressStart();
-  ASSERT_EQ(backend.MessageBoxes().size(), 1u);
-  const ui::MessageBoxSpec& box = backend.MessageBoxes().back();
-  EXPECT_EQ(box.Text, "Ошибка подключения к СОМ-порту.");
-  EXPECT_EQ(box.Caption, app.Title);
-  EXPECT_EQ(box.Icon, ui::MessageIcon::Error);
-  EXPECT_TRUE(form.SpeedButtonStart.Down());
+// The box's first line is the connection error; its second says why, in Russian.
+TEST_F(MainWindow, PortThatCannotBeOpenedShowsTheErrorWithItsCauseAndLeavesStartPressed) {
+  auto heldElsewhere = opener.Open("COM1");
+  const struct {
+    const char* Port;
+    bool Refuses;
+    std::string Cause;
+  } cases[] = {
+      {"COM7", false, "Нет такого порта."},
+      {"COM1", false, "Порт занят другой программой."},
+      {"COM2", true, "Системная ошибка: the simulated line refuses to open."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Port);
+    form.ComboBoxNumCom.SetItems({c.Port});
+    form.ComboBoxNumCom.SetItemIndex(0);
+    com2.FailOpen = c.Refuses;
+    const size_t boxes = backend.MessageBoxes().size();
+    PressStart();
+    ASSERT_EQ(backend.MessageBoxes().size(), boxes + 1);
+    const ui::MessageBoxSpec& box = backend.MessageBoxes().back();
+    EXPECT_EQ(box.Text, "Ошибка подключения к СОМ-порту.\r\n" + c.Cause);
+    EXPECT_EQ(box.Caption, app.Title);
+    EXPECT_EQ(box.Icon, ui::MessageIcon::Error);
+    EXPECT_TRUE(form.SpeedButtonStart.Down());
+    EXPECT_FALSE(state.PortOpen);
+  }
 }
 
 // A trace file that cannot be created is said in Russian with the way out, and the window

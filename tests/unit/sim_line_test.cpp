@@ -114,6 +114,37 @@ TEST_F(SimLine, ModbusIdentificationArrivesAfterSilenceAndTurnaround) {
   }
 }
 
+// An instrument is half-duplex: a request that comes while it answers is not heard, so no
+// backlog of replies builds up behind the answer.
+TEST_F(SimLine, RequestWhileTheInstrumentAnswersIsLostNotQueued) {
+  const struct {
+    sim::Protocol Protocol;
+    Bytes Request;
+    platform::LineSettings Settings;
+    size_t ReplyLength;
+  } cases[] = {
+      {sim::Protocol::Ft12, Identification, Ft12At19200, Mv94Identified.size()},
+      {sim::Protocol::Modbus, ModbusIdentification, ModbusAt19200, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Request.size());
+    sim::Line own{clock};
+    own.Add({.Type = 'K', .Version = 1, .Address = 1, .LinkProtocol = c.Protocol, .DriftFraction = 0});
+    own.AttachTo(wire);
+    int answered = 0;
+    own.OnExchange = [&](const sim::Exchange&) { ++answered; };
+    Send(c.Request, c.Settings);
+    // The reply begins within 5 ms of the request's end and lasts 4 ms or more: a request
+    // sent 2 ms into it reaches the instrument while it is still answering.
+    clock.SleepUntilUs(clock.NowUs() + (int64_t(c.Request.size()) + 1) * CharUs19200 + SilenceUs19200 + 2000);
+    Send(c.Request, c.Settings);
+    EXPECT_EQ(Collect().size(), c.ReplyLength) << "one reply, none queued behind it";
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(Exchange(c.Request, c.Settings).size(), c.ReplyLength) << "heard again once it is silent";
+    wire.Attach(nullptr);
+  }
+}
+
 TEST_F(SimLine, OnlyTheAddressedInstrumentAnswers) {
   Add({.Type = 'A', .Version = 3, .Address = 1});
   Add({.Type = 'b', .Version = 4, .Address = 7});

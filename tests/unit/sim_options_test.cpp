@@ -30,7 +30,7 @@ TEST(SimOptions, WithoutOptionsOneLineHoldsAnMv94) {
 TEST(SimOptions, PortsGroupTheDevicesAndFaultsThatFollow) {
   const sim::SimOptions o = Parse({"--device", "a:3:7:Modbus:9600", "--fault", "7:late=40", "--fault=cut", "--port",
                                    "--device=B:0:0", "--device", "C:2:12:FT1.2", "--fault", "12:stray=00,55", "--fault",
-                                   "12:exception", "--turnaround-us", "1500", "--verbose"});
+                                   "12:exception", "--echo", "--turnaround-us", "1500", "--verbose"});
   ASSERT_EQ(o.Lines.size(), 2u);
   const sim::LineOptions& first = o.Lines[0];
   ASSERT_EQ(first.Devices.size(), 1u);
@@ -51,6 +51,8 @@ TEST(SimOptions, PortsGroupTheDevicesAndFaultsThatFollow) {
   EXPECT_EQ(second.DeviceFaults[0].second.StrayBytes, (std::vector<uint8_t>{0x00, 0x55}));
   EXPECT_EQ(second.DeviceFaults[0].second.ExceptionCode, 2);
   EXPECT_FALSE(second.LineFaults.CutPauseUs);
+  EXPECT_FALSE(first.Echo);
+  EXPECT_TRUE(second.Echo) << "--echo belongs to the line it follows";
   EXPECT_EQ(o.TurnaroundUs, 1500);
   EXPECT_TRUE(o.Verbose);
 }
@@ -105,8 +107,9 @@ TEST(SimOptions, RefusesWhatItCannotServeAndSaysWhy) {
 TEST(SimOptions, HelpExplainsEveryOption) {
   EXPECT_TRUE(Parse({"--help"}).Help);
   const std::string usage = sim::UsageText();
-  for (const char* option : {"--device", "--fault", "--port", "--ports", "--turnaround-us", "--seed", "--drift",
-                             "--verbose", "--help", "noanswer", "badsum", "cut", "late", "stray", "exception"})
+  for (const char* option :
+       {"--device", "--fault", "--echo", "--port", "--ports", "--turnaround-us", "--seed", "--drift", "--verbose",
+        "--help", "noanswer", "badsum", "cut", "late", "stray", "exception"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -3,8 +3,8 @@
 # wine prefix (links comN in its dosdevices folder), so every byte goes through the Win32
 # serial calls: identification and poll over FT1.2 and Modbus RTU, the spooler's port list,
 # the trace file, the user text in the OEM code page, the address search, the port list, a port
-# that cannot be opened and its cause, text on a console, and output bytes equal to those of
-# the Linux mv90ctl.
+# that cannot be opened and its cause, a port that vanishes, text on a console, and output bytes
+# equal to those of the Linux mv90ctl.
 # Usage: ctl_wine_e2e.sh MV90CTL_EXE MV90SIM LINUX_MV90CTL   (WINEPREFIX set, wineboot done)
 set -euo pipefail
 ctl_exe=$(realpath "$1")
@@ -86,6 +86,7 @@ trace_well_formed() {
 start_sim 12 --device K:1:1:ft12:19200
 start_sim 13 --device b:3:2:modbus:9600 --drift 0
 start_sim 14 --device A:1:9
+start_sim 15 --device K:1:1:ft12:19200 --echo --port --device K:1:1:modbus:19200 --echo
 
 echo "# FT1.2 on COM12 (a port above COM9 needs the \\\\.\\ prefix)"
 ctl ft12 --port COM12 --address 1 poll --passes 2
@@ -118,6 +119,19 @@ echo "# The same output bytes as the Linux program"
 (cd "$work/modbus" && "$ctl_linux" --port "$pty_13" --baud 9600 --address 2 --protocol modbus poll --passes 2 >linux)
 check "stdout byte for byte" cmp "$work/modbus/out" "$work/modbus/linux"
 
+echo "# Through an adapter that echoes every request (COM15), in both protocols"
+ctl echo-ft12 --port COM15 --address 1 poll --passes 2
+check "exit 0" exit_code echo-ft12 0
+check "model line" has_line "$work/echo-ft12/out" $'Label1\tВатт-варметр MV94, версия 1'
+check "the echo before the reply" has_match <(sed -n 2p "$work/echo-ft12/io_debug.txt") '^[0-9:]+<-- 68 08 08 68 43 01 A0 01 2B 01 7A 00 8B 16 68 '
+ln -sfn "$(sed -n 2p "$work/sim15")" "$WINEPREFIX/dosdevices/com16"
+links+=("$WINEPREFIX/dosdevices/com16")
+ctl echo-text --port COM16 --protocol modbus --address 1 text "эхо"
+check "Modbus 0x15 write through the echo" exit_code echo-text 0
+ctl echo-modbus --port COM16 --protocol modbus --address 1 poll --passes 2
+check "exit 0" exit_code echo-modbus 0
+check "the text written read back" has_line "$work/echo-modbus/out" $'EditUserText\tэхо                             '
+
 echo "# Search on COM14 finds the instrument at address 9"
 ctl search --port COM14 --address 3 search
 check "exit 0" exit_code search 0
@@ -145,11 +159,11 @@ check "no file named -" test ! -e "$work/csv/-"
 echo "# The port list, with nothing more than Windows tells without opening a port"
 ctl ports ports
 check "exit 0" exit_code ports 0
-check "header" line_is "$work/ports/out" 1 $'port\tselected\tby_id\tdriver\taccess'
-check "the second COM port selected" line_is "$work/ports/out" 3 $'COM2\tyes\t-\t-\t-'
+check "header" line_is "$work/ports/out" 1 $'port\tselected\tby_id\tdriver\taccess\tlatency_ms'
+check "the second COM port selected" line_is "$work/ports/out" 3 $'COM2\tyes\t-\t-\t-\t-'
 check "no trace" test ! -e "$work/ports/io_debug.txt"
 ctl ports-json ports --json
-check "JSON" has_match "$work/ports-json/out" '^\[\{"port":"COM1","selected":false,"by_id":null,"driver":null,"access":null\},'
+check "JSON" has_match "$work/ports-json/out" '^\[\{"port":"COM1","selected":false,"by_id":null,"driver":null,"access":null,"latency_ms":null\},'
 
 # Wine lets a second program open a COM port that one holds (Windows' serial driver refuses
 # it), so the refusal is shown with a port that cannot be opened at all: the same path.
@@ -157,8 +171,21 @@ echo "# A port that cannot be opened"
 ctl missing --port COM99 poll
 check "exit 2" exit_code missing 2
 check "the error box, then the cause" cmp "$work/missing/err" \
-  <(printf "[mv90cfg]\nОшибка подключения к СОМ-порту.\nmv90ctl: COM99: no such port ('mv90ctl ports' lists the ports there are)\n")
+  <(printf "[mv90cfg]\nОшибка подключения к СОМ-порту.\nНет такого порта.\nmv90ctl: COM99: no such port ('mv90ctl ports' lists the ports there are)\n")
 check "nothing printed" test ! -s "$work/missing/out"
+
+# The far end of COM7's pseudo-terminal closes while it is polled, as a USB adapter pulled out:
+# wine says the port is not ready, and the poll ends at once.
+echo "# A port that vanishes while polled"
+start_sim 7 --device K:1:1
+ctl vanished --port COM7 --address 1 --timeout 60 poll --passes 1000 &
+vanished_ctl=$!
+sleep 4
+kill "${sims[-1]}"
+wait "$vanished_ctl"
+check "exit 1" exit_code vanished 1
+check "the box names the port" has_line "$work/vanished/err" "Потеряна связь с СОМ-портом COM7: порт отключён."
+check "then the cause" has_line "$work/vanished/err" "mv90ctl: COM7: connection lost: the port is gone (unplugged?)"
 
 # On a terminal wine gives the program a console: the text goes out by WriteConsoleW, and
 # wine's console writes it to the terminal as UTF-8.

@@ -11,7 +11,7 @@ namespace {
 
 const char* const kUsageHead =
     "Usage: mv90ctl [--port PORT] [--baud N] [--address N] [--protocol ft12|modbus] [--timeout S]\n"
-    "               [--pcap FILE] [--trace FILE] COMMAND [ARGUMENTS]\n"
+    "               [--pcap FILE] [--trace FILE] [--reply-timeout MS] COMMAND [ARGUMENTS]\n"
     "\n"
     "Runs the mv90cfg program without a window, for scripted commissioning. The options select\n"
     "the port, baud rate, address and protocol in the main window (default: the window's own\n"
@@ -26,6 +26,9 @@ const char* const kUsageHead =
     "--trace writes the trace to FILE in place of io_debug.txt in the working directory, in the\n"
     "same format, held by this run alone, kept as FILE.1 (FILE.1.txt for a FILE.txt) when full:\n"
     "for a run beside the window, or beside another mv90ctl in the same folder.\n"
+    "--reply-timeout waits up to MS milliseconds for the first byte of each reply (default: one\n"
+    "reply timer period, 6 to 68 ms by baud rate), for adapters and radio links that answer late;\n"
+    "a reply still ends at one period of silence once its bytes have begun.\n"
     "\n"
     "Commands:\n";
 

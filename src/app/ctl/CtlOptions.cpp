@@ -54,6 +54,8 @@ CtlOptions ParseCtlOptions(const std::vector<std::string>& args) {
       o.Pcap = value();
     } else if (a == "--trace") {
       o.Trace = value();
+    } else if (a == "--reply-timeout") {
+      o.ReplyTimeoutMs = ParseWholeNumber(a, value(), 1, 60000);
     } else if (a == "--protocol") {
       o.Protocol = value();
       if (*o.Protocol != "ft12" && *o.Protocol != "modbus")

@@ -16,6 +16,7 @@ struct CtlOptions {
   std::optional<int> TimeoutS;          // the command ends unfinished after this many seconds
   std::optional<std::string> Pcap;      // every frame also recorded in this capture file
   std::optional<std::string> Trace;     // the trace written there, not to io_debug.txt
+  std::optional<int> ReplyTimeoutMs;    // the wait for the first byte of a reply
   std::string Command;
   std::vector<std::string> Arguments;  // what follows the command
   bool Help = false;

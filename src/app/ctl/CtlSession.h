@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SerialPort.h"
 #include "shell/FormMain.h"
 #include "ui/Application.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -16,6 +17,7 @@ namespace app {
 struct CtlReport {
   int MessageBoxes = 0;
   bool ErrorShown = false;  // the error box appeared (a port, conversion, file or trace file error)
+  bool PortLost = false;    // one of them said the open port vanished
 };
 
 struct CtlSession {
@@ -28,6 +30,8 @@ struct CtlSession {
   // Runs once the exit code is known, however the command ended, and returns the exit code
   // to end with (the commissioning record is written here); none by default.
   std::function<int(int)> AtExit = {};
+  std::string PortAsTyped = {};                  // --port as given; empty without it
+  const platform::PortOpener* Opener = nullptr;  // what opens the ports; none in some tests
 };
 
 // Ends a command unfinished (its time-out, a signal, a report file it cannot open): thrown through

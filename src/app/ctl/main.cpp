@@ -11,6 +11,7 @@
 #include "dialogs/ProgramDialogs.h"
 #include "link/MainState.h"
 #include "link/PcapFile.h"
+#include "link/PortErrorText.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
 #include "platform/PortList.h"
@@ -49,6 +50,7 @@ void SelectConnection(shell::TFormMain& form, const app::CtlOptions& o) {
   }
   if (o.Address) form.SpinEditAdr.SetValue(*o.Address);
   if (o.Protocol) form.ComboBoxProtocol.SetItemIndex(*o.Protocol == "ft12" ? 0 : 1);
+  if (o.ReplyTimeoutMs) form.Link().SetFirstByteWaitMs(*o.ReplyTimeoutMs);
 }
 
 int Usage(const std::string& message) {
@@ -56,12 +58,16 @@ int Usage(const std::string& message) {
   return app::ExitUsage;
 }
 
+// The exit of a run that showed the error box: 1 when it said the port vanished (as for a
+// device that stops answering), else 2.
+int ErrorExit(const app::CtlSession& session) { return session.Report.PortLost ? app::ExitNoAnswer : app::ExitUsage; }
+
 // Runs the command; an error box shown on the way makes the exit non-zero whatever the
 // command returned.
 int RunCaught(app::CtlSession& session, const app::CtlOptions& options) {
   try {
     const int code = app::RunCommand(session, options);
-    return session.Report.ErrorShown ? app::ExitUsage : code;
+    return session.Report.ErrorShown ? ErrorExit(session) : code;
   } catch (const std::invalid_argument& e) {
     return Usage(e.what());
   } catch (const app::CtlInterrupt& interrupt) {
@@ -73,9 +79,13 @@ int RunCaught(app::CtlSession& session, const app::CtlOptions& options) {
   } catch (const ui::HeadlessStall& stall) {
     std::cerr << "mv90ctl: " << options.Command << ": internal error: " << stall.What << "\n";
     return app::ExitUsage;
+  } catch (const serial::PortLost& lost) {
+    session.App.ShowException(lost);
+    if (session.PrintSoFar) session.PrintSoFar();
+    return ErrorExit(session);
   } catch (const std::exception& e) {
     session.App.ShowException(e);
-    return app::ExitUsage;
+    return ErrorExit(session);
   }
 }
 
@@ -128,14 +138,16 @@ int RunOnTheWindow(const app::CtlOptions& options) {
   // Connected before the main window is made: its creation makes the trace file. The error
   // box of a port that cannot be opened is followed by the line that says why.
   app::CtlReport report;
-  backend.OnMessageBox = [&report, &opener](const ui::MessageBoxSpec& box) {
+  serial::MainState state;
+  backend.OnMessageBox = [&report, &opener, &state](const ui::MessageBoxSpec& box) {
     PrintMessageBox(box);
     ++report.MessageBoxes;
     if (box.Icon != ui::MessageIcon::Error) return;
     report.ErrorShown = true;
     if (const auto cause = opener.TakeCauseLine()) std::cerr << *cause << "\n";
+    if (state.PortLost && !report.PortLost) std::cerr << app::LostPortLine(opener.LastName()) << "\n";
+    report.PortLost = report.PortLost || state.PortLost;
   };
-  serial::MainState state;
   shell::TFormMain form(application, {state, opener, [] { return platform::ListSystemPorts(); }, nullptr,
                                       options.Trace.value_or(serial::TraceFile::FileName)});
   if (report.ErrorShown) {
@@ -149,6 +161,8 @@ int RunOnTheWindow(const app::CtlOptions& options) {
   form.SetDialogs(&dialogs);
   application.SetMainForm(form);
   app::CtlSession session{application, backend, form, report, {}};
+  session.PortAsTyped = options.Port.value_or("");
+  session.Opener = &opener;
   SelectConnection(form, options);
   return Run(session, options);
 }

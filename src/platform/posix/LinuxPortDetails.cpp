@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/posix/LinuxPortList.h"
@@ -49,6 +50,16 @@ std::string TtyDriver(const std::string& path, const LinuxRoots& roots) {
   return error ? "" : driver.filename().string();
 }
 
+std::pair<int, std::string> LatencyTimer(const std::string& path, const LinuxRoots& roots) {
+  const fs::path target = Resolved(path);
+  if (target.empty() || target.parent_path() != Resolved(roots.Dev)) return {-1, ""};
+  const fs::path file = fs::path(roots.SysClassTty) / target.filename() / "device" / "latency_timer";
+  std::ifstream in(file);
+  int ms = -1;
+  if (!(in >> ms) || ms < 0) return {-1, ""};
+  return {ms, file.string()};
+}
+
 PortAccess AccessOf(const std::string& path) {
   if (access(path.c_str(), R_OK | W_OK) == 0) return PortAccess::ReadWrite;
   return errno == ENOENT || errno == ENOTDIR ? PortAccess::Missing : PortAccess::Denied;
@@ -56,7 +67,8 @@ PortAccess AccessOf(const std::string& path) {
 
 PortDetails DescribeLinuxPort(const std::string& item, const LinuxRoots& roots) {
   const std::string path = LinuxPortPath(item, roots.Dev);
-  return {ByIdLink(path, roots.Dev), TtyDriver(path, roots), AccessOf(path)};
+  const auto [latencyMs, latencyFile] = LatencyTimer(path, roots);
+  return {ByIdLink(path, roots.Dev), TtyDriver(path, roots), AccessOf(path), latencyMs, latencyFile};
 }
 
 }  // namespace platform

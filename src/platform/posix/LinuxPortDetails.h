@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/PortDetails.h"
 
@@ -25,10 +26,14 @@ std::string ByIdLink(const std::string& path, const std::string& dev);
 // PNP UART, serial8250 for a legacy one).
 std::string TtyDriver(const std::string& path, const LinuxRoots& roots);
 
+// The latency_timer attribute of the tty device that path resolves to (the FTDI driver's, in
+// ms), read from sysClassTty/NAME/device/latency_timer: its value and that file, or -1 and "".
+std::pair<int, std::string> LatencyTimer(const std::string& path, const LinuxRoots& roots);
+
 // Whether this user may open path for reading and writing, as its mode says.
 PortAccess AccessOf(const std::string& path);
 
-// All three for a port list item, whose path is under roots.Dev when it is a name.
+// All of them for a port list item, whose path is under roots.Dev when it is a name.
 PortDetails DescribeLinuxPort(const std::string& item, const LinuxRoots& roots);
 
 }  // namespace platform

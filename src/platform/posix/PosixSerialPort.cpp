@@ -4,12 +4,20 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/posix/LinuxPortList.h"
 
@@ -43,14 +51,29 @@ bool SizeFlag(int dataBits, tcflag_t& flag) {
 // How long a write waits on the clock between two looks at the output queue.
 constexpr int64_t kRoomStepUs = 1000;
 
+// Asks the driver to hand received bytes on at once (ASYNC_LOW_LATENCY), as the reply timer
+// of 6 ms at the higher baud rates needs. Drivers that know no such thing (a pseudo-terminal)
+// refuse, and the port is used as it is.
+void RequestLowLatency(int fd) {
+#ifdef __linux__
+  serial_struct serial{};
+  if (ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY) != 0) return;
+  serial.flags |= ASYNC_LOW_LATENCY;
+  ioctl(fd, TIOCSSERIAL, &serial);
+#else
+  (void)fd;
+#endif
+}
+
 }  // namespace
 
-PosixSerialPort::PosixSerialPort(int fd, Clock& clock) : fd_(fd), clock_(clock) {}
+PosixSerialPort::PosixSerialPort(int fd, Clock& clock, bool exclusive)
+    : fd_(fd), clock_(clock), exclusive_(exclusive) {}
 
 PosixSerialPort::~PosixSerialPort() {
-  // The exclusive flag belongs to the terminal, not to this descriptor: a pseudo-terminal whose
-  // other side stays open would otherwise refuse the next open.
-  ioctl(fd_, TIOCNXCL);
+  // The exclusive flag belongs to the terminal, not to this descriptor: cleared at once rather
+  // than at the last close.
+  if (exclusive_) ioctl(fd_, TIOCNXCL);
   close(fd_);
 }
 
@@ -61,7 +84,11 @@ bool PosixSerialPort::SetLine(const LineSettings& settings) {
   termios line{};
   cfmakeraw(&line);
   line.c_cflag = size | CREAD | CLOCAL;
-  if (settings.Parity == Parity::Even) line.c_cflag |= PARENB;
+  checksParity_ = settings.Parity == Parity::Even;
+  if (checksParity_) {
+    line.c_cflag |= PARENB;
+    line.c_iflag = INPCK | PARMRK;
+  }
   if (settings.StopBits == 2) line.c_cflag |= CSTOPB;
   line.c_cc[VMIN] = 0;
   line.c_cc[VTIME] = 0;
@@ -92,7 +119,10 @@ int PosixSerialPort::Write(const uint8_t* data, int n) {
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0 && errno != EAGAIN) return -1;
+    if (count < 0 && errno != EAGAIN) {
+      Failed(errno);
+      return -1;
+    }
     if (limited && clock_.NowUs() >= deadlineUs) break;
     WaitForRoom(limited, deadlineUs);
   }
@@ -113,15 +143,24 @@ int PosixSerialPort::Read(uint8_t* data, int n) {
     if (count > 0) {
       taken += static_cast<int>(count);
     } else if (count == 0 || errno != EINTR) {
+      if (count < 0) Failed(errno);
       break;
     }
   }
-  return taken;
+  return checksParity_ ? marks_.Undo(data, taken) : taken;
 }
 
 int PosixSerialPort::BytesWaiting() {
   int waiting = 0;
-  return ioctl(fd_, FIONREAD, &waiting) == 0 ? waiting : 0;
+  if (ioctl(fd_, FIONREAD, &waiting) == 0) return waiting;
+  Failed(errno);
+  return 0;
+}
+
+// A terminal whose device is gone (a USB adapter unplugged, a pseudo-terminal whose far end
+// closed) is hung up: writes and ioctls fail with EIO; a driver may say ENXIO or ENODEV.
+void PosixSerialPort::Failed(int error) {
+  if (error == EIO || error == ENXIO || error == ENODEV) vanished_ = true;
 }
 
 OpenError OpenErrorFromErrno(int error) {
@@ -138,10 +177,17 @@ OpenError OpenErrorFromErrno(int error) {
     case EWOULDBLOCK:
       return {OpenFailure::Busy, std::strerror(error)};
     case ENOTTY:  // TIOCEXCL on what is no terminal: a regular file, /dev/null
-      return {OpenFailure::Other, "not a serial port"};
+      return {OpenFailure::NotSerialPort, "not a serial port"};
     default:
       return {OpenFailure::Other, std::strerror(error)};
   }
+}
+
+std::string PosixPortOpener::DevicePath(const std::string& name) const {
+  const std::string path = LinuxPortPath(name);
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+  return error ? path : resolved.string();
 }
 
 std::unique_ptr<SerialPort> PosixPortOpener::Refused(int fd, int error) {
@@ -150,16 +196,30 @@ std::unique_ptr<SerialPort> PosixPortOpener::Refused(int fd, int error) {
   return nullptr;
 }
 
+// The slave side of a Unix 98 pseudo-terminal (/dev/pts/N, majors 136 to 143).
+bool IsPseudoTerminal(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode) && major(status.st_rdev) >= 136 &&
+         major(status.st_rdev) <= 143;
+}
+
 std::unique_ptr<SerialPort> PosixPortOpener::Open(const std::string& name) {
   const int fd = open(LinuxPortPath(name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Refused(fd, errno);
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) return Refused(fd, errno);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return Refused(fd, errno);
+  // TIOCEXCL lasts as long as the terminal stays open anywhere: on a real port the last close
+  // clears it, but a pseudo-terminal's slave is held open by its far end (a simulator), so the
+  // flag of a program killed with SIGKILL would refuse every later open to all but root. There
+  // the lock alone keeps the port to one program; it dies with its process.
+  const bool exclusive = !IsPseudoTerminal(fd);
+  if (exclusive && ioctl(fd, TIOCEXCL) != 0) return Refused(fd, errno);
   lastError_ = {};
   // A newly opened port starts with an empty input queue, as a Win32 handle does: bytes a
   // terminal kept from before the open (a pty holds them while its other end lives) are
   // not part of any reply to come.
   tcflush(fd, TCIFLUSH);
-  return std::make_unique<PosixSerialPort>(fd, clock_);
+  RequestLowLatency(fd);
+  return std::make_unique<PosixSerialPort>(fd, clock_, exclusive);
 }
 
 }  // namespace platform

@@ -11,6 +11,8 @@ DCB DcbFor(const LineSettings& settings) {
   dcb.BaudRate = DWORD(settings.Baud);
   dcb.ByteSize = BYTE(settings.DataBits);
   dcb.Parity = settings.Parity == Parity::Even ? EVENPARITY : NOPARITY;
+  // With parity on the line, received bytes are checked: an error shows in ClearCommError.
+  dcb.fParity = settings.Parity == Parity::Even ? TRUE : FALSE;
   dcb.StopBits = settings.StopBits == 2 ? TWOSTOPBITS : ONESTOPBIT;
   return dcb;
 }

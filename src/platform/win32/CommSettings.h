@@ -8,7 +8,8 @@
 namespace platform {
 
 // A DCB of zeros with only its length, the baud rate, the data bits, the parity and the stop
-// bits set: no flow control, DTR and RTS disabled, parity not checked, no special characters.
+// bits set, and parity checking (fParity) with even parity: no flow control, DTR and RTS
+// disabled, no error replacement, no special characters.
 DCB DcbFor(const LineSettings& settings);
 
 // The time-outs field for field, in milliseconds.

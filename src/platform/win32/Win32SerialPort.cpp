@@ -13,6 +13,7 @@ Win32SerialPort::Win32SerialPort(HANDLE handle) : handle_(handle) {}
 Win32SerialPort::~Win32SerialPort() { CloseHandle(handle_); }
 
 bool Win32SerialPort::SetLine(const LineSettings& settings) {
+  checksParity_ = settings.Parity == Parity::Even;
   DCB dcb = DcbFor(settings);
   return SetCommState(handle_, &dcb) != 0;
 }
@@ -24,19 +25,42 @@ bool Win32SerialPort::SetTimeouts(const Timeouts& timeouts) {
 
 int Win32SerialPort::Write(const uint8_t* data, int n) {
   DWORD written = 0;
-  return WriteFile(handle_, data, DWORD(n), &written, nullptr) ? int(written) : -1;
+  if (WriteFile(handle_, data, DWORD(n), &written, nullptr)) return int(written);
+  Failed(GetLastError());
+  return -1;
 }
 
 int Win32SerialPort::Read(uint8_t* data, int n) {
   DWORD taken = 0;
-  ReadFile(handle_, data, DWORD(n), &taken, nullptr);  // the bytes read count, not the flag
+  // The bytes read count; the flag only tells whether the device is still there.
+  if (!ReadFile(handle_, data, DWORD(n), &taken, nullptr)) Failed(GetLastError());
   return int(taken);
 }
 
 int Win32SerialPort::BytesWaiting() {
   DWORD errors = 0;
   COMSTAT status{};
-  return ClearCommError(handle_, &errors, &status) ? int(status.cbInQue) : 0;
+  if (!ClearCommError(handle_, &errors, &status)) {
+    Failed(GetLastError());
+    return 0;
+  }
+  if (checksParity_ && (errors & (CE_RXPARITY | CE_FRAME | CE_BREAK)) != 0) receiveError_ = true;
+  return int(status.cbInQue);
+}
+
+bool Win32SerialPort::TakeReceiveError() {
+  const bool error = receiveError_;
+  receiveError_ = false;
+  return error;
+}
+
+// The errors of an open handle whose device was removed (a USB adapter pulled out): drivers
+// say "bad command" or "device removed", and a handle that is no longer the port's is denied;
+// wine says "not ready" for a port whose terminal hung up (its pseudo-terminal's far end closed).
+void Win32SerialPort::Failed(DWORD error) {
+  if (error == ERROR_BAD_COMMAND || error == ERROR_DEVICE_REMOVED || error == ERROR_ACCESS_DENIED ||
+      error == ERROR_NOT_READY)
+    vanished_ = true;
 }
 
 namespace {

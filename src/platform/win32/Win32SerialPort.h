@@ -23,9 +23,19 @@ class Win32SerialPort final : public SerialPort {
   int Write(const uint8_t* data, int n) override;
   int Read(uint8_t* data, int n) override;
   int BytesWaiting() override;
+  bool TakeReceiveError() override;
+  bool Vanished() const override { return vanished_; }
 
  private:
+  // Notes the error of a failed call: whether it says the device has gone.
+  void Failed(DWORD error);
+
   HANDLE handle_;
+  bool checksParity_ = false;
+  // A parity or framing error that ClearCommError reported since the last TakeReceiveError:
+  // the bytes it concerns had come by that call, so they are among those the next read takes.
+  bool receiveError_ = false;
+  bool vanished_ = false;
 };
 
 // Opens "\\.\" and the port name, so that COM10 and above open too, for this program alone.
@@ -33,6 +43,7 @@ class Win32PortOpener final : public PortOpener {
  public:
   std::unique_ptr<SerialPort> Open(const std::string& name) override;
   OpenError LastError() const override { return lastError_; }
+  std::string DevicePath(const std::string& name) const override { return "\\\\.\\" + name; }
 
  private:
   OpenError lastError_;

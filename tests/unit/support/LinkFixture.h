@@ -35,6 +35,7 @@ class ScriptedPeer final : public sim::LinePeer {
   struct Piece {
     int64_t DelayUs;  // from the end of the request, or of the previous piece
     Bytes Data;
+    std::vector<bool> BadParity{};  // the bytes that arrive with a parity error
   };
   explicit ScriptedPeer(platform::SimulatedLine& line) : line_(line) { line.Attach(this); }
   void Answer(const Bytes& request, std::vector<Piece> pieces) { script_[request] = std::move(pieces); }
@@ -44,7 +45,7 @@ class ScriptedPeer final : public sim::LinePeer {
     if (it == script_.end()) return;
     heard_.clear();
     int64_t at = atUs;
-    for (const Piece& p : it->second) at = line_.Transmit(p.Data, at + p.DelayUs);
+    for (const Piece& p : it->second) at = line_.Transmit(p.Data, at + p.DelayUs, p.BadParity);
   }
   void Advance(int64_t) override {}
 
@@ -81,12 +82,12 @@ class LinkFixture : public ::testing::Test {
     return s.str();
   }
   // TxBuffer := bytes, then one whole exchange with no protocol step.
-  void Exchange(const Bytes& request) {
+  void Exchange(const Bytes& request, const serial::ReceiveRules& rules = {}) {
     std::copy(request.begin(), request.end(), state.TxBuffer.begin());
     state.TxLength = uint16_t(request.size());
     link.Transmit([](serial::MainState&) {});
     link.WaitReply();
-    link.Receive(nullptr);
+    link.Receive(rules);
   }
   Bytes Received() const { return Bytes(state.RxBuffer.begin(), state.RxBuffer.begin() + state.RxCount); }
 

@@ -7,8 +7,10 @@
 #include "app/ctl/Commands.h"
 #include "app/ctl/NamedTexts.h"
 #include "app/ctl/PassRecord.h"
+#include "app/ctl/PortOpenCause.h"
 #include "app/ctl/log/PollLog.h"
 #include "dialogs/UnitFindApparat.h"
+#include "link/PortErrorText.h"
 #include "shell/FormMain.h"
 
 namespace app {
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int PollTimeoutPerPassS = 30;
 constexpr int MaxIntervalS = 86400;
+constexpr int64_t ReopenEveryUs = 1000000;
 
 // The passes of a poll that count: those in which every request brought a reply.
 struct PassCount {
@@ -28,10 +31,10 @@ struct PassCount {
 };
 
 // Looks at each pass as it ends (between two passes, before any request of the next) and
-// presses Stop once enough passes were answered in full.
+// presses Stop once enough passes were answered in full. A poll started again counts from 0.
 void CountPasses(CtlSession& s, PassCount& count) {
   serial::MainState& state = s.Form.State();
-  s.Backend.When([&state, &count] { return state.PollPasses != count.Seen; },
+  s.Backend.When([&state, &count] { return state.PollPasses > count.Seen; },
                  [&s, &state, &count] {
                    count.PassEnded();
                    if (state.UnsoundReplies == count.EmptyAtPassStart) ++count.Answered;
@@ -49,6 +52,48 @@ void CountPasses(CtlSession& s, PassCount& count) {
 void WhenPollStarts(CtlSession& s, std::function<void()> action) {
   serial::MainState& state = s.Form.State();
   s.Backend.When([&state] { return state.ExchangeRunning; }, std::move(action));
+}
+
+// Waits a second at a time, messages processed (a signal or --timeout ends the wait), until
+// the port opens again; leaves it closed.
+void AwaitPortBack(CtlSession& s) {
+  serial::Exchange& link = s.Form.Link();
+  for (;;) {
+    bool due = false;
+    s.Backend.PostAt(s.App.Clock().NowUs() + ReopenEveryUs, [&due] { due = true; });
+    while (!due) s.App.HandleMessage();
+    try {
+      link.OpenPort();
+    } catch (const std::runtime_error&) {
+      continue;
+    }
+    link.ClosePort();
+    return;
+  }
+}
+
+// Passes are counted from the poll's pass about to start.
+void CountFromHere(CtlSession& s, PassCount& count) {
+  count.Seen = s.Form.State().PollPasses;
+  count.EmptyAtPassStart = s.Form.State().UnsoundReplies;
+}
+
+// Presses Start. Polling until stopped, a port that vanishes is said, reopened once it is
+// back, and Start pressed again: the instrument is identified anew, and restarted runs as the
+// poll starts again (the log goes on from a new pass; the one cut short logs nothing).
+void StartPolling(CtlSession& s, const PassCount& count, const std::function<void()>& restarted) {
+  for (;;) {
+    try {
+      s.Form.SpeedButtonStart.Click();
+      return;
+    } catch (const serial::PortLost& lost) {
+      if (count.Asked != 0) throw;
+      std::cerr << LostPortLine(lost.Port, "; opening it again once a second until it is back") << "\n";
+      AwaitPortBack(s);
+      std::cerr << "mv90ctl: " << EscapeControls(lost.Port) << ": the port is back; polling again\n";
+    }
+    WhenPollStarts(s, restarted);
+  }
 }
 
 std::string PassesText(const PassCount& count) {
@@ -114,15 +159,18 @@ int Poll(CtlSession& s, const CtlOptions& o) {
   bool started = false;
   WhenPollStarts(s, [&s, &count, &o, &log, &started, read, &listening, waitedFor, json, dump] {
     started = true;
-    count.Seen = s.Form.State().PollPasses;
-    count.EmptyAtPassStart = s.Form.State().UnsoundReplies;
+    CountFromHere(s, count);
     if (!o.TimeoutS && count.Asked != 0) ArmTimeout(s, PollTimeoutPerPassS * int(count.Asked), waitedFor);
     if (log) log->Begin();
     listening.emplace(s.Form.Panel(), read->Current);
     if (dump) s.PrintSoFar = [&s, json, read] { PrintPoll(s, json, *read); };
     CountPasses(s, count);
   });
-  s.Form.SpeedButtonStart.Click();
+  StartPolling(s, count, [&s, &count, &log, read] {
+    CountFromHere(s, count);
+    if (log) log->Begin();
+    read->Current.Clear();
+  });
   if (started && dump) PrintPoll(s, json, *read);
   if (s.Report.ErrorShown) return ExitUsage;
   if (s.Form.Label1.Caption() == shell::TFormMain::NotFoundText) {
@@ -152,9 +200,12 @@ const CtlCommand PollCommand{
     "      \"unit\":\"V\"}; the status register as {\"quantity\":\"Status\",\"value\":165,\n"
     "      \"unit\":\"\"}); the pass is the last that ended, or the first as far as it came.\n"
     "      A pass counts only when every request of it brought a reply. --passes 0 polls until\n"
-    "      SIGINT or SIGTERM (or --timeout) ends it. When no device answers, the search dialog\n"
-    "      is left at once unless --search is given, which runs the search over addresses 0 to\n"
-    "      255 first.\n"
+    "      SIGINT or SIGTERM (or --timeout) ends it; a port that vanishes meanwhile (a USB adapter\n"
+    "      pulled out) is said on stderr and opened again once a second until it is back, then\n"
+    "      the poll starts again (the instrument identified anew: none answering ends it as at\n"
+    "      the start) and the log goes on. Otherwise a vanished port ends the poll with exit 1.\n"
+    "      When no device answers, the search dialog is left at once unless --search is given,\n"
+    "      which runs the search over addresses 0 to 255 first.\n"
     "      --csv appends a row to FILE for every pass (at most one every S seconds with\n"
     "      --interval), written out at once: the local time (ISO 8601, milliseconds), then one\n"
     "      column per box the instrument shows, named by quantity and unit (Ua_V, Ia_A, P_W,\n"

@@ -1,16 +1,14 @@
 #include "app/ctl/commands/RunRecord.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <system_error>
 
 #include "app/ctl/Json.h"
 #include "app/ctl/commands/VerifiedWrite.h"
+#include "platform/OutputFile.h"
+#include "platform/PortList.h"
 
 namespace app {
 
@@ -34,18 +32,11 @@ std::string FieldJson(const RecordField& f) {
       .Text();
 }
 
-std::filesystem::path Utf8Path(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
 // Appends the lines and closes the file; the exit code of the run, or ExitUsage when the
 // record could not be written (a record lost is never reported as a success).
-int AppendRecord(std::ofstream& file, const std::string& path, const std::string& lines, int exitCode) {
-  file << lines;
-  file.flush();
-  const bool written = file.good();
-  file.close();
-  if (written && !file.fail()) return exitCode;
+int AppendRecord(platform::OutputFile& file, const std::string& path, const std::string& lines, int exitCode) {
+  const bool written = std::fwrite(lines.data(), 1, lines.size(), file.File) == lines.size();
+  if (platform::CloseOutputFile(file) && written) return exitCode;
   std::cerr << "mv90ctl: the record of this run could not be written to " << path << "\n";
   return ExitUsage;
 }
@@ -74,7 +65,7 @@ std::string RecordLine(const RunRecord& r, int exitCode) {
   std::vector<std::string> fields;
   for (const RecordField& f : r.Fields) fields.push_back(FieldJson(f));
   JsonObject o;
-  o.Add("time", IsoLocalTime(r.Time)).Add("command", r.Command).Add("port", r.Port);
+  o.Add("time", IsoLocalTime(r.Time)).Add("command", r.Command).Add("port", r.Port).Add("port_path", r.PortPath);
   o.AddInteger("baud", r.Baud).Add("protocol", r.Protocol).AddInteger("address", r.Address);
   if (r.Model)
     o.Add("model", *r.Model);
@@ -86,13 +77,10 @@ std::string RecordLine(const RunRecord& r, int exitCode) {
 std::shared_ptr<RunRecords> StartRecords(CtlSession& s, const std::string& command, const CommandArguments& a) {
   const auto path = a.Value("--report");
   if (!path) return nullptr;
-  errno = 0;
-  auto file = std::make_shared<std::ofstream>(Utf8Path(*path), std::ios::binary | std::ios::app);
-  if (!file->is_open()) {
-    const std::string reason = errno ? ": " + std::generic_category().message(errno) : "";
-    throw CtlInterrupt{ExitUsage,
-                       "cannot open the report file " + *path + " for appending" + reason + "; nothing was sent"};
-  }
+  auto file = std::make_shared<platform::OutputFile>(platform::OpenOutputFile(*path, platform::OutputMode::Append));
+  if (!file->File)
+    throw CtlInterrupt{
+        ExitUsage, "cannot open the report file " + *path + " for appending: " + file->Error + "; nothing was sent"};
   RunRecord start;
   start.Command = command;
   auto records = std::make_shared<RunRecords>(start);
@@ -114,7 +102,11 @@ RunRecord& RunRecords::Add(CtlSession& s) {
   shell::TFormMain& form = s.Form;
   RunRecord& r = records_.emplace_back(start_);
   r.Time = s.App.Clock().Local();
-  r.Port = form.ComboBoxNumCom.Text();
+  // The port as typed when it is the one selected; the device that name opens.
+  const std::string& item = form.ComboBoxNumCom.Text();
+  const bool typed = !s.PortAsTyped.empty() && platform::PortItemName(s.PortAsTyped) == item;
+  r.Port = typed ? s.PortAsTyped : item;
+  r.PortPath = s.Opener ? s.Opener->DevicePath(item) : item;
   r.Baud = std::atoi(form.ComboBoxBaudRate.Text().c_str());
   r.Protocol = form.ComboBoxProtocol.Text();
   r.Address = form.SpinEditAdr.Value();

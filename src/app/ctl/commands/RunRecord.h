@@ -38,7 +38,8 @@ struct RecordField {
 struct RunRecord {
   platform::LocalTime Time;  // when the run started
   std::string Command;
-  std::string Port;
+  std::string Port;      // as typed (--port), or the window's selection without it
+  std::string PortPath;  // the device that name opens
   int Baud = 0;
   std::string Protocol;  // as the main window names it: "FT1.2", "MODBUS"
   int Address = 0;

@@ -94,7 +94,8 @@ const CtlCommand SetCommand{
     "      sent; a protocol, address or baud rate when the instrument answers with it). Exit 0\n"
     "      only when every field is verified, 1 otherwise.\n"
     "      --report FILE: appends the run's record to FILE as one line of JSON (JSON Lines): time,\n"
-    "      port, baud rate, protocol, address, model line, each field's before, sent, after and\n"
+    "      port (as given, and port_path: the device it opened, symbolic links resolved), baud\n"
+    "      rate, protocol, address, model line, each field's before, sent, after and\n"
     "      verified, and the exit code, also when the run fails. A FILE that cannot be opened for\n"
     "      appending ends the run before anything is sent (exit 2). Also taken by text, calibrate\n"
     "      and snapshot write.\n",

@@ -1,9 +1,11 @@
 // mv90ctl decode: the trace file read back, each frame in words. A tool: it runs before the
 // main window is made, whose creation would start a new trace and empty the file.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "app/ctl/Commands.h"
 #include "app/ctl/CtlSession.h"
@@ -20,6 +22,12 @@ int Decode(const CtlOptions& options) {
   const size_t words = std::min<size_t>(options.Arguments.size(), 1);
   const CommandArguments args = ParseCommandArguments("decode", options.Arguments, {}, {}, words);
   const std::string path = args.Words.empty() ? serial::TraceFile::FileName : args.Words[0];
+  // A folder opens for reading on POSIX and reads as nothing: said, not decoded as no frames.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    std::cerr << "mv90ctl: decode: \"" << path << "\" is a folder, not a trace file\n";
+    return ExitUsage;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::cerr << "mv90ctl: decode: cannot open \"" << path << "\"\n";

@@ -29,22 +29,20 @@ LogFile::LogFile(const std::string& path) : path_(path), onStandardOutput_(path 
 }
 
 void LogFile::Open() {
-  file_ = std::fopen(path_.c_str(), "ab");
-  if (!file_) throw LogError("cannot open " + path_ + ": " + std::strerror(errno));
-  onStandardOutput_ = platform::IsStandardOutput(file_);
+  out_ = platform::OpenOutputFile(path_, platform::OutputMode::Append);
+  if (!out_.File) throw LogError("cannot open " + path_ + ": " + out_.Error);
+  onStandardOutput_ = platform::IsStandardOutput(out_.File);
   // Unbuffered: each row goes out in one write, and nothing of a failed one is left to follow.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
-  const int64_t size = platform::OpenFileSize(file_);
+  std::setvbuf(out_.File, nullptr, _IONBF, 0);
+  const int64_t size = platform::OpenFileSize(out_.File);
   if (size < 0) {
-    std::fclose(file_);
+    platform::CloseOutputFile(out_);
     throw LogError("cannot open " + path_ + ": its size cannot be told");
   }
   if (size > 0) firstLine_ = FirstLine(path_);
 }
 
-LogFile::~LogFile() {
-  if (file_) std::fclose(file_);
-}
+LogFile::~LogFile() { platform::CloseOutputFile(out_); }
 
 void LogFile::Begin(const std::string& header) {
   if (firstLine_ && *firstLine_ != header)
@@ -56,12 +54,12 @@ void LogFile::Begin(const std::string& header) {
 
 void LogFile::Append(const std::string& row) {
   const std::string line = row + kLineEnd;
-  if (!file_) return AppendToStandardOutput(line);
-  const int64_t before = platform::OpenFileSize(file_);
-  if (std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0) return;
+  if (!out_.File) return AppendToStandardOutput(line);
+  const int64_t before = platform::OpenFileSize(out_.File);
+  if (std::fwrite(line.data(), 1, line.size(), out_.File) == line.size() && std::fflush(out_.File) == 0) return;
   const std::string reason = std::strerror(errno);
-  std::clearerr(file_);
-  if (before >= 0) platform::CutOpenFile(file_, before);
+  std::clearerr(out_.File);
+  if (before >= 0) platform::CutOpenFile(out_.File, before);
   throw LogError("cannot write " + path_ + ": " + reason + " (the rows before are kept)");
 }
 

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/OutputFile.h"
+
 namespace app {
 
 // Why the log cannot be written, for the user.
@@ -16,8 +18,8 @@ struct LogError : std::runtime_error {
 
 class LogFile {
  public:
-  // Opens path to append to, made when missing; LogError when it cannot be opened. "-" is
-  // standard output, which gets the header first.
+  // Opens path to append to, made when missing; LogError when it cannot be opened or names no
+  // regular file. "-" is standard output, which gets the header first.
   explicit LogFile(const std::string& path);
   ~LogFile();
   LogFile(const LogFile&) = delete;
@@ -37,7 +39,7 @@ class LogFile {
   void AppendToStandardOutput(const std::string& line);
 
   std::string path_;
-  std::FILE* file_ = nullptr;  // none for "-": the rows go through std::cout
+  platform::OutputFile out_;  // no file for "-": the rows go through std::cout
   bool onStandardOutput_ = false;
   std::optional<std::string> firstLine_;  // of the file as found; none for a new or empty file
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/ctl/discover/DiscoverSweep.h"
 #include "catalog/Instruments.h"
 
 namespace app {
@@ -44,7 +45,7 @@ std::string BoxesText(const std::vector<ui::MessageBoxSpec>& boxes) {
 
 Gateway::Gateway(CtlSession& s, const ServeOptions& options, Broker& broker)
     : s_(s), options_(options), broker_(broker), topics_{options.Topic, options.Line} {
-  for (const uint8_t address : options.Addresses) instruments_.emplace_back(address);
+  for (const ServedInstrument& served : options.Instruments) instruments_.emplace_back(served);
   s_.Form.State().PollSetsDeviceClock = options.ClockSync;
   broker_.Publish({topics_.LineAvailability(), Online});
 }
@@ -66,6 +67,7 @@ void Gateway::Run() {
 PassReading Gateway::ReadPass(Instrument& instrument) {
   std::vector<ui::MessageBoxSpec> boxes;
   const BoxesKept kept(s_.Backend, boxes);
+  if (instrument.Link) SelectSetting(s_.Form, *instrument.Link);
   s_.Form.SpinEditAdr.SetValue(instrument.Address);
   // As the user's click: an error (a port that cannot be opened) goes to the error box.
   PassReading reading;

@@ -20,7 +20,8 @@ class Gateway {
   // Publishes the line's availability, online; the broker's will says offline.
   Gateway(CtlSession& s, const ServeOptions& options, Broker& broker);
 
-  // One pass of each instrument, in the order of the addresses.
+  // One pass of each instrument, in the order of the options, each at its own protocol and
+  // baud rate when it has them.
   void RunRound();
   // Rounds until a signal or the time-out ends them (CtlInterrupt): each round starts once
   // what is left of the interval has passed, and a round in which no instrument answered is
@@ -32,8 +33,9 @@ class Gateway {
 
  private:
   struct Instrument {
-    explicit Instrument(uint8_t address) : Address(address) {}
+    explicit Instrument(const ServedInstrument& served) : Address(served.Address), Link(served.Link) {}
     uint8_t Address;
+    std::optional<LineSetting> Link;
     int Missed = 0;  // rounds in a row with no valid reply
     std::optional<bool> Online;
     std::optional<std::pair<uint8_t, uint8_t>> Announced;  // type and version of the configs published

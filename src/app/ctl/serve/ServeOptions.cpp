@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/ctl/CtlOptions.h"
-#include "app/ctl/discover/DiscoverPlan.h"
+#include "config/SiteFile.h"
 
 namespace app {
 
@@ -35,17 +35,59 @@ void ParseBroker(const std::string& text, ServeOptions& o) {
   if (colon != std::string::npos) o.Port = ParseWholeNumber("--mqtt's port", text.substr(colon + 1), 1, 65535);
 }
 
+Protocol ProtocolOf(const config::Configuration& c) { return c.Protocol == 0 ? Protocol::Ft12 : Protocol::Modbus; }
+
+// The instruments of a site file in the file's order, each at its own protocol and baud rate.
+// The topics name an instrument by its address, so two at one address are refused.
+std::vector<ServedInstrument> SiteInstruments(const std::string& path) {
+  const auto refused = [](const std::string& why) {
+    return std::invalid_argument("serve: " + why + "; nothing was sent or published");
+  };
+  config::Site site;
+  try {
+    site = config::ReadSiteFile(path);
+  } catch (const config::FileError& e) {
+    throw refused(e.what());
+  }
+  if (site.Instruments.empty()) throw refused(path + ": instruments: holds no instrument");
+  std::vector<ServedInstrument> served;
+  for (const config::Configuration& c : site.Instruments) {
+    const auto same =
+        std::find_if(served.begin(), served.end(), [&](const ServedInstrument& i) { return i.Address == c.Address; });
+    if (same != served.end())
+      throw refused(path + ": instruments[" + std::to_string(served.size()) +
+                    "].address: " + std::to_string(c.Address) + " is also the address of instruments[" +
+                    std::to_string(same - served.begin()) + "], and the topics name an instrument by its address");
+    served.push_back({uint8_t(c.Address), LineSetting{ProtocolOf(c), c.Baud}});
+  }
+  return served;
+}
+
+std::vector<ServedInstrument> InstrumentsOf(const CommandArguments& a, int address) {
+  const auto list = a.Value("--addresses");
+  const auto site = a.Value("--site");
+  if (list && site) throw std::invalid_argument("serve: --addresses and --site exclude each other");
+  if (site) return SiteInstruments(*site);
+  std::vector<ServedInstrument> served;
+  for (const uint8_t at : list ? ParseAddressList(*list) : std::vector{uint8_t(address)}) served.push_back({at, {}});
+  return served;
+}
+
 }  // namespace
 
 const char* const ServeUsage =
-    "  serve --mqtt HOST[:PORT] [--addresses LIST] [--line NAME] [--interval S] [--topic PREFIX]\n"
-    "        [--discovery-prefix P | --no-discovery] [--client-id ID] [--username U --password-file F]\n"
-    "        [--tls-ca FILE] [--no-clock-sync]\n"
+    "  serve --mqtt HOST[:PORT] [--addresses LIST | --site SITE] [--line NAME] [--interval S]\n"
+    "        [--topic PREFIX] [--discovery-prefix P | --no-discovery] [--client-id ID]\n"
+    "        [--username U --password-file F] [--tls-ca FILE] [--no-clock-sync]\n"
     "      A gateway from the line to an MQTT broker (MQTT 3.1.1), for years: polls each instrument\n"
     "      of LIST (as discover takes it; default: --address) in turn at the selected protocol and\n"
-    "      baud rate, one pass each as the window polls it (Start, one poll pass, Stop), then waits\n"
-    "      out what is left of S seconds (default: none, as fast as the line allows). Publishes,\n"
-    "      retained, under PREFIX/LINE (default mv90, and the port's name, /dev/ left out):\n"
+    "      baud rate, or each instrument of the site file SITE (as site read writes it) in the\n"
+    "      file's order at its own protocol, address and baud rate (its settings are not written);\n"
+    "      one pass each as the window polls it (Start, one poll pass, Stop), then waits out what\n"
+    "      is left of S seconds (default: none, as fast as the line allows). SITE is checked whole\n"
+    "      first, as site apply checks it, and two of its instruments at one address are refused\n"
+    "      (the topics name an instrument by its address): exit 2, nothing sent or published.\n"
+    "      Publishes, retained, under PREFIX/LINE (default mv90, and the port's name, /dev/ left out):\n"
     "      ADDRESS/state, one JSON object a pass (time with its UTC offset, address, type, version,\n"
     "      model, each quantity shown by its symbol as {\"quantity\",\"value\",\"unit\"}, status,\n"
     "      user_text, device_clock); ADDRESS/availability, online or offline (offline after two\n"
@@ -70,7 +112,7 @@ std::string LineNameOf(const std::string& port) {
 ServeOptions ParseServeOptions(const std::vector<std::string>& arguments, const std::string& port, int address) {
   const CommandArguments a =
       ParseCommandArguments("serve", arguments,
-                            {"--mqtt", "--addresses", "--line", "--interval", "--topic", "--discovery-prefix",
+                            {"--mqtt", "--addresses", "--site", "--line", "--interval", "--topic", "--discovery-prefix",
                              "--client-id", "--username", "--password-file", "--tls-ca"},
                             {"--no-clock-sync", "--no-discovery"}, 0);
   ServeOptions o;
@@ -79,7 +121,6 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& arguments, const 
   o.TlsCa = a.Value("--tls-ca");
   if (o.TlsCa) o.Port = TlsPort;
   ParseBroker(*broker, o);
-  o.Addresses = a.Value("--addresses") ? ParseAddressList(*a.Value("--addresses")) : std::vector{uint8_t(address)};
   o.Line = CheckedName("--line", a.Value("--line").value_or(LineNameOf(port)), false);
   if (const auto interval = a.Value("--interval"))
     o.IntervalS = ParseWholeNumber("--interval", *interval, 1, MaxIntervalS);
@@ -96,6 +137,7 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& arguments, const 
   o.PasswordFile = a.Value("--password-file");
   if (o.PasswordFile && !o.Username) throw std::invalid_argument("serve: --password-file needs --username");
   o.ClockSync = !a.Has("--no-clock-sync");
+  o.Instruments = InstrumentsOf(a, address);
   return o;
 }
 
