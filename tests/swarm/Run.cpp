@@ -201,12 +201,13 @@ void Run::ExchangeEnds(const fuzz::Bytes& reply) {
 
 // Stop ends the running poll after its current pass. A Stop during an identification stops
 // nothing: Stop only clears ExchangeRunning, which the start sequence sets again for its poll.
-// Stop clicked while polling is such a Stop when a Start clicked while polling (its start
-// sequence runs nested in the running one) is still identifying: ExchangeRunning then comes
-// back, set by that sequence's poll, one poll for each such Start. A nested sequence's first
-// whole pass, or the port closing, shows that no such identification is under way any more.
+// A Start clicked while polling is taken up at the top of the poll's next pass: the instrument
+// is identified again, with ExchangeRunning still set, and polled anew. A Stop during that
+// identification is a Stop during an identification: ExchangeRunning comes back, set by the
+// new poll, one poll for each such Start. The new sequence's first whole pass, or the port
+// closing, shows that no such identification is under way any more.
 void Run::CheckStop() {
-  if (state_.PollPasses > 0 || !state_.PortOpen) nestedStarts_ = 0;
+  if ((state_.PollPasses > 0 && !state_.StartPending) || !state_.PortOpen) nestedStarts_ = 0;
   if (stopPending_ && state_.ExchangeRunning && nestedStarts_ > 0) {
     --nestedStarts_;
     stopPending_ = false;

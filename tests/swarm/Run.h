@@ -93,8 +93,8 @@ class Run {
   bool hurried_ = false;
   bool stopPending_ = false;
   uint32_t passesAtStop_ = 0;
-  // Starts clicked while the port was open (a start sequence nested in the running one) whose
-  // poll has not yet been seen to begin.
+  // Starts clicked while the port was open (taken up by the running poll at its next pass)
+  // whose poll has not yet been seen to begin.
   int nestedStarts_ = 0;
 };
 
