@@ -89,7 +89,7 @@ Figure Measure(double bitErrorRate, bool checked, uint32_t rows) {
   form.ComboBoxNumCom.SetItemIndex(0);
   form.SpinEditAdr.SetValue(1);
   Tally tally{state, in, clock};
-  form.Panel().SetListener(&tally);
+  form.Panel().AddListener(tally);
   line.OnExchange = [&](const sim::Exchange&) { noise.On = state.PollPasses >= 1; };
   backend.When([&] { return state.PollPasses > rows; }, [&] { backend.Click(form.SpeedButtonStop); });
   backend.Click(form.SpeedButtonStart);

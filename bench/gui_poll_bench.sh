@@ -5,9 +5,15 @@
 # For scale, the same run then measures its peer: mv90ctl, the same program without a
 # window, polling its own simulated MV94 at 115200 baud for as long; both are also given per
 # exchange (frames sent, counted in each trace file), so the window's own share shows.
-# Usage: gui_poll_bench.sh [BUILD_DIR] (default: build)
+# With --trend the trend window is open beside the main window while the poll runs.
+# Usage: gui_poll_bench.sh [--trend] [BUILD_DIR] (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+trend=0
+if [ "${1:-}" = --trend ]; then
+  trend=1
+  shift
+fi
 build=$(cd "${1:-$root/build}" && pwd)
 source "$root/tests/gui/session.sh"
 trap gui_cleanup EXIT
@@ -34,6 +40,10 @@ xdotool key Down Down Down Return
 gui_click "$main" 343 10
 trace_grows() { [ "$(gui_file_size "$GUI_TRACE")" -gt 0 ]; }
 gui_retry 5 trace_grows || gui_fail "the poll did not begin"
+if [ "$trend" = 1 ]; then
+  gui_keys "$main" alt+g
+  gui_wait_window '^Тренд' >/dev/null
+fi
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 sent_frames() { if [ -f "$1" ]; then grep -c -- '--> ' "$1" || true; else echo 0; fi; }
@@ -81,7 +91,7 @@ echo "CPU while polling at 115200 baud for $poll_seconds s: $cpu_percent % of on
 echo "resident memory after the poll: $rss_mb MB (limit $limit_rss_mb MB)"
 echo "per exchange: mv90cfg $cfg_us us CPU over $((frames1 - frames0)) frames;" \
   "peer mv90ctl (no window) $peer_us us over $((peer_frames1 - peer_frames0)) frames, $peer_percent % of one core"
-echo "the window's cost per exchange over the peer's: $ratio"
+echo "the window's cost per exchange over the peer's: $ratio$([ "$trend" = 1 ] && echo ' (the trend open)')"
 
 broken=0
 [ "$map_ms" -lt "$limit_map_ms" ] || { echo "LIMIT BROKEN: start to window mapped" >&2; broken=1; }

@@ -54,6 +54,7 @@ MAY_INCLUDE = {
     "app/ctl/decode": {"app/ctl/decode"} | CTL,
     "app/ctl/discover": {"app/ctl/discover"} | CTL,
     "app/ctl/log": {"app/ctl/log"} | CTL,
+    "app/ctl/plot": {"app/ctl/plot"} | CTL,
     "app/ctl/commands": {"app/ctl/commands", "app/ctl/log"} | CTL,
     # The gateway reads a pass as the commands do, the addresses as discover does.
     # config and site: configuration files written through the commands' dialogs, a line found as discover finds it.
@@ -71,9 +72,9 @@ FLTK = re.compile(r"FL/")
 WIN32_UI = re.compile(
     r"(commctrl|commdlg|dlgs|windowsx|winuser|wingdi|uxtheme|richedit|shlobj|shobjidl|dwmapi)\.h$", re.I)
 WINDOWS = re.compile(r"windows\.h$", re.I)
-# Libraries that are neither the system nor a toolkit: the tests' frameworks and peers, and the
-# compiler's sanitizer interface.
-LIBRARIES = re.compile(r"(gtest|gmock|benchmark|sanitizer)/|modbus\.h$")
+# Libraries that are neither the system nor a toolkit: the tests' frameworks and peers, the
+# compiler's sanitizer interface, and libpng, which mv90ctl plot writes its pictures with.
+LIBRARIES = re.compile(r"(gtest|gmock|benchmark|sanitizer)/|(modbus|png)\.h$")
 # The gateway's connection to the broker is the one user of the MQTT client library.
 MQTT = re.compile(r"mosquitto\.h$")
 MQTT_USER = "src/app/ctl/serve/MosquittoBroker.cpp"

@@ -10,7 +10,7 @@ if [ "${1:-}" = --only ]; then
   shift
 fi
 packages=(g++ cmake make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libfltk1.3-dev libmodbus-dev xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core fonts-liberation2 clang-format)
+  libfltk1.3-dev libmodbus-dev libpng-dev xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core fonts-liberation2 clang-format)
 packages+=(tshark)  # Wireshark's dissectors read mv90ctl --pcap back in the e2e suite
 packages+=(libmosquitto-dev mosquitto mosquitto-clients openssl)  # mv90ctl serve's MQTT client; a broker and certificates for its e2e test
 ! $only || packages=()

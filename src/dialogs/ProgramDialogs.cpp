@@ -30,4 +30,9 @@ void ProgramDialogs::OpenCalibr() { Open<TFormCalibr>(); }
 void ProgramDialogs::OpenReadADC() { Open<TFormReadADC>(); }
 void ProgramDialogs::OpenFindApparat() { Open<TFormFindApparat>(); }
 
+void ProgramDialogs::OpenTrend() {
+  if (!trend_) trend_ = std::make_unique<TFormTrend>(main_);
+  trend_->Show();
+}
+
 }  // namespace dialogs

@@ -1,7 +1,10 @@
 // The service dialogs as the main window opens them: each a new form, shown modally and
-// freed when it closes.
+// freed when it closes; and the trend window, shown beside the main window.
 #pragma once
 
+#include <memory>
+
+#include "dialogs/UnitTrend.h"
 #include "shell/FormMain.h"
 
 namespace dialogs {
@@ -18,12 +21,16 @@ class ProgramDialogs final : public shell::MainDialogs {
   void OpenCalibr() override;
   void OpenReadADC() override;
   void OpenFindApparat() override;
+  // Made at its first opening and kept when it is closed, with the points it holds.
+  void OpenTrend() override;
+  TFormTrend* Trend() const { return trend_.get(); }
 
  private:
   template <class TForm>
   void Open();
 
   shell::TFormMain& main_;
+  std::unique_ptr<TFormTrend> trend_;
   bool confirmWrites_;
 };
 

@@ -1,22 +1,24 @@
 #include "dialogs/UnitReadADC.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <iterator>
 #include <stdexcept>
 
 #include "catalog/Instruments.h"
+#include "dialogs/OutputFile.h"
 #include "dialogs/SequenceRun.h"
 #include "dialogs/WithPortOpen.h"
+#include "platform/DecimalSeparator.h"
+#include "platform/NumberFormat.h"
 #include "platform/OutputFile.h"
 
 namespace dialogs {
 
 namespace {
 
-std::runtime_error IoError(const std::string& what, const std::string& path, const std::string& why = "") {
-  return std::runtime_error("I/O error: " + what + " \"" + path + "\"" + (why.empty() ? "" : ": " + why));
-}
+constexpr uint32_t AdcColor = 0x1F77B4;
 
 }  // namespace
 
@@ -25,7 +27,7 @@ std::string MissingSamplesText(int missing, int count) {
 }
 
 TFormReadADC::TFormReadADC(shell::TFormMain& main)
-    : ui::Form(main.App(), "FormReadADC", 267, 326), SaveDialog1(main.App()), main_(main) {
+    : ui::Form(main.App(), "FormReadADC", 695, 326), SaveDialog1(main.App()), main_(main) {
   SetUpControls();
   WireEvents();
   DoCreate();
@@ -54,6 +56,10 @@ void TFormReadADC::SetUpControls() {
   ButtonOK.Default = true;
   ButtonClose.SetCaption("Закрыть");
   ButtonClose.ButtonModalResult = ui::ModalResult::Cancel;
+  PlotSamples.XAxis = ui::PlotXAxis::Number;
+  PlotSamples.DecimalSeparator = platform::DecimalSeparator();
+  PlotSamples.SetCapacity(size_t(SpinEditNum.MaxValue));
+  ShowFigures();
   SaveDialog1.DefaultExt = "txt";
   SaveDialog1.Filter = "текстовые(*.txt)|*.txt";
 
@@ -85,6 +91,7 @@ void TFormReadADC::ButtonOKClick() {
   platform::OutputFile file = platform::OpenOutputFile(SaveDialog1.FileName, platform::OutputMode::Replace);
   if (!file.File) throw IoError("cannot create", SaveDialog1.FileName, file.Error);
   const int count = SpinEditNum.Value();
+  StartPlot();
   stopAsked_ = false;
   int missing = 0;
   try {
@@ -114,6 +121,7 @@ int TFormReadADC::ReadSeries(std::FILE* file, int count) {
       MemoData.AddLine(line);
       if (std::fputs((line + "\r\n").c_str(), file) < 0 || std::fflush(file) != 0)
         throw IoError("cannot write", SaveDialog1.FileName);
+      PlotSample(*sample);
     }
   });
   return missing;
@@ -122,6 +130,37 @@ int TFormReadADC::ReadSeries(std::FILE* file, int count) {
 // A series of 50000 samples takes about 25 minutes and has no stop button: the close box (any
 // close of the dialog) and Esc end it, so that the window never seems to hang.
 bool TFormReadADC::SeriesStopped() const { return stopAsked_ || GetModalResult() != ui::ModalResult::None; }
+
+void TFormReadADC::StartPlot() {
+  const std::string channel = catalog::AdcChannels[size_t(RadioGroup1.ItemIndex())];
+  PlotSamples.SetSeries({{channel, AdcColor, 0, 0}});
+  PlotSamples.SetAxisTitles({channel, ""});
+  figures_ = {};
+  ShowFigures();
+}
+
+void TFormReadADC::PlotSample(uint16_t sample) {
+  figures_.Min = figures_.Count ? std::min(figures_.Min, sample) : sample;
+  figures_.Max = figures_.Count ? std::max(figures_.Max, sample) : sample;
+  figures_.Sum += sample;
+  ++figures_.Count;
+  const float value = sample;
+  PlotSamples.AddRow(figures_.Count, {&value, 1});
+  ShowFigures();
+}
+
+// The figures of the series so far; blank before its first sample.
+void TFormReadADC::ShowFigures() {
+  const Figures& f = figures_;
+  const auto figure = [&f](const char* name, const std::string& value) {
+    return std::string(name) + ": " + (f.Count ? value : "");
+  };
+  const double mean = f.Count ? f.Sum / f.Count : 0;
+  LabelMin.SetCaption(figure("Мин", std::to_string(f.Min)));
+  LabelMax.SetCaption(figure("Макс", std::to_string(f.Max)));
+  LabelMean.SetCaption(figure("Среднее", platform::FormatFixed(mean, 1, 0, PlotSamples.DecimalSeparator)));
+  LabelRange.SetCaption(figure("Размах", std::to_string(f.Max - f.Min)));
+}
 
 void TFormReadADC::FormClose(ui::CloseAction& action) { action = ui::CloseAction::Free; }
 

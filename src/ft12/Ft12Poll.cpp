@@ -198,6 +198,7 @@ void PollClock(serial::Exchange& exchange, serial::Panel& panel) {
   if (const auto time = ClockReply(SendFixed(exchange, Class1Request, address), address)) panel.ShowDeviceClock(*time);
   EnterStep(state, StepLinkStart);
   ++state.PollPasses;
+  panel.PassEnded();
 }
 
 void Ft12PollFromLinkStart(serial::Exchange& exchange, serial::Panel& panel) {

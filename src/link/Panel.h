@@ -28,6 +28,8 @@ class Panel {
   virtual void ShowStatus(uint16_t value) = 0;
   virtual void ShowUserText(const std::array<uint8_t, 32>& oemBytes) = 0;
   virtual void ShowDeviceClock(const std::array<uint8_t, 7>& time) = 0;
+  // A whole poll pass has ended: what was shown since the last pass ended came from this one.
+  virtual void PassEnded() {}
 };
 
 }  // namespace serial

@@ -42,6 +42,7 @@ void ModbusPollCycle(serial::Exchange& exchange, serial::Panel& panel) {
     ModbusPollMeasurements(exchange, panel);
     ModbusPollUserText(exchange, panel);
     ++exchange.State().PollPasses;
+    panel.PassEnded();
   }
   exchange.StopExchange();
 }

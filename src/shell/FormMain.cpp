@@ -74,6 +74,8 @@ void TFormMain::SetUpControls() {
   for (ui::Button* b : {&ButtonSettinds, &ButtonUserMsg, &ButtonCalibr}) b->SetFont(kCyrillic11);
   ButtonCuts.SetCaption("Срезы");
   hinted(ButtonCuts, "Чтение-запись срезов");
+  ButtonTrend.SetCaption("Тренд");
+  hinted(ButtonTrend, "Тренд измерений (Alt+G)");
   ButtonExit.SetCaption("Выход");
   hinted(ButtonExit, "Выход");
 
@@ -114,6 +116,7 @@ void TFormMain::WireEvents() {
   ButtonCalibr.OnClick = [this] { ButtonCalibrClick(); };
   ButtonCuts.OnClick = [this] { ButtonCutsClick(); };
   ButtonExit.OnClick = [this] { ButtonExitClick(); };
+  ButtonTrend.OnClick = [this] { ButtonTrendClick(); };
   ButtonSaveConfig.OnClick = [this] { ButtonSaveConfigClick(); };
   passWatch_.OnTimer = [this] {
     if (State().PollPasses == 0) return;
@@ -281,7 +284,12 @@ void TFormMain::ButtonCalibrClick() {
                    "  Калибровка невозможна!");
 }
 
+void TFormMain::ButtonTrendClick() {
+  if (services_.Dialogs) services_.Dialogs->OpenTrend();
+}
+
 void TFormMain::FormKeyDown(uint16_t& key, int shift) {
+  if (key == 'G' && shift == ui::ShiftAlt) return ButtonTrendClick();
   if (key != 'F' || shift != ui::ShiftAlt) return;
   if (!Service().SamplesAdc()) {
     App().MessageBox("Доступно только в протоколе FT1.2", "");

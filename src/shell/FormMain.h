@@ -33,6 +33,8 @@ class MainDialogs {
   virtual void OpenCalibr() = 0;
   virtual void OpenReadADC() = 0;
   virtual void OpenFindApparat() = 0;
+  // The trend window, beside the main window: the poll goes on.
+  virtual void OpenTrend() = 0;
 };
 
 struct MainServices {
@@ -55,6 +57,7 @@ class TFormMain : public ui::Form {
   ui::ComboBox ComboBoxBaudRate{&Panel1, "ComboBoxBaudRate", 67, 0, 68, 21};
   ui::SpinEdit SpinEditAdr{&Panel1, "SpinEditAdr", 136, 0, 66, 22};
   ui::ComboBox ComboBoxProtocol{&Panel1, "ComboBoxProtocol", 202, 0, 81, 21};
+  ui::Button ButtonTrend{&Panel1, "ButtonTrend", 284, 0, 32, 20};
   ui::SpeedButton SpeedButtonStart{&Panel1, "SpeedButtonStart", 317, 0, 52, 20};
   ui::SpeedButton SpeedButtonStop{&Panel1, "SpeedButtonStop", 366, 0, 53, 20};
   ui::Button ButtonSettinds{&Panel1, "ButtonSettinds", 420, 0, 65, 20};
@@ -138,6 +141,7 @@ class TFormMain : public ui::Form {
   void ButtonCalibrClick();
   void ButtonCutsClick();
   void ButtonExitClick();
+  void ButtonTrendClick();
   void ButtonSaveConfigClick();
   void FormKeyDown(uint16_t& key, int shift);
   void FormClose(ui::CloseAction& action);

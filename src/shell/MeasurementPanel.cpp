@@ -49,20 +49,20 @@ void MeasurementPanel::ShowQuantity(Quantity quantity, float value) {
     boxes_[*box].SetText(QuantityText(quantity, value, decimalSeparator_));
     values_[*box] = value;
   }
-  if (listener_) listener_->ShowQuantity(quantity, value);
+  Tell([&](serial::Panel& l) { l.ShowQuantity(quantity, value); });
 }
 
 void MeasurementPanel::ShowStatus(uint16_t value) {
   char text[5];
   std::snprintf(text, sizeof text, "%04X", unsigned(value));
   boxes_.EditStatus.SetText(text);
-  if (listener_) listener_->ShowStatus(value);
+  Tell([&](serial::Panel& l) { l.ShowStatus(value); });
 }
 
 void MeasurementPanel::ShowUserText(const std::array<uint8_t, 32>& oemBytes) {
   userText_ = UserTextUtf8(oemBytes);
   boxes_.EditUserText.SetText(*userText_);
-  if (listener_) listener_->ShowUserText(oemBytes);
+  Tell([&](serial::Panel& l) { l.ShowUserText(oemBytes); });
 }
 
 void MeasurementPanel::ShowDeviceClock(const std::array<uint8_t, 7>& time) {
@@ -71,7 +71,11 @@ void MeasurementPanel::ShowDeviceClock(const std::array<uint8_t, 7>& time) {
   boxes_.EditDate.SetText(to_string(t.Day) + "." + to_string(t.Month) + "." + to_string(t.Year));
   boxes_.EditTime.SetText(to_string(t.Hour) + ":" + to_string(t.Minute) + ":" + to_string(t.Second) + "." +
                           to_string(t.Millisecond));
-  if (listener_) listener_->ShowDeviceClock(time);
+  Tell([&](serial::Panel& l) { l.ShowDeviceClock(time); });
+}
+
+void MeasurementPanel::PassEnded() {
+  Tell([](serial::Panel& l) { l.PassEnded(); });
 }
 
 void MeasurementPanel::ForgetValues() {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalog/Instruments.h"
 #include "link/MainState.h"
@@ -66,8 +67,9 @@ class MeasurementPanel final : public serial::Panel {
 
   const PanelBoxes& Boxes() const { return boxes_; }
   // Told of every value after its box shows it, as the instrument sent it (a measurement log
-  // keeps the numbers, not their texts); null for none.
-  void SetListener(serial::Panel* listener) { listener_ = listener; }
+  // keeps the numbers, not their texts), and of the end of every pass.
+  void AddListener(serial::Panel& listener) { listeners_.push_back(&listener); }
+  void RemoveListener(serial::Panel& listener) { std::erase(listeners_, &listener); }
 
   void ShowQuantity(serial::Quantity quantity, float value) override;
   // Four upper-case hexadecimal digits.
@@ -76,6 +78,7 @@ class MeasurementPanel final : public serial::Panel {
   void ShowUserText(const std::array<uint8_t, 32>& oemBytes) override;
   // Date "d.m.yyyy" and time "h:m:s.ms", no leading zeros.
   void ShowDeviceClock(const std::array<uint8_t, 7>& time) override;
+  void PassEnded() override;
 
   // The values shown since the last ForgetValues, each box's last as the instrument sent it,
   // and the user text: what a configuration file of the instrument is made of.
@@ -87,7 +90,12 @@ class MeasurementPanel final : public serial::Panel {
   PanelBoxes boxes_;
   const serial::MainState& state_;
   char decimalSeparator_;
-  serial::Panel* listener_ = nullptr;
+  // Copied before each call: a listener may leave while it is told.
+  std::vector<serial::Panel*> listeners_;
+  template <class Call>
+  void Tell(Call call) {
+    for (serial::Panel* listener : std::vector(listeners_)) call(*listener);
+  }
   std::map<Box, float> values_;
   std::optional<std::string> userText_;
 };

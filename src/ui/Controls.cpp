@@ -14,6 +14,17 @@ void Button::Click() {
   if (OnClick) OnClick();
 }
 
+void CheckBox::SetChecked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  Changed();
+}
+
+void CheckBox::Click() {
+  SetChecked(!checked_);
+  if (OnClick) OnClick();
+}
+
 void SpeedButton::SetDown(bool down) {
   if (down && GroupIndex != 0 && Parent()) {
     for (Control* sibling : Parent()->Children()) {

@@ -34,6 +34,19 @@ class Button : public Control {
   NotifyEvent OnClick;
 };
 
+// A check box: a click toggles it, then OnClick runs; setting it from code fires nothing.
+class CheckBox : public Control {
+ public:
+  using Control::Control;
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);
+  void Click();
+  NotifyEvent OnClick;
+
+ private:
+  bool checked_ = false;
+};
+
 class SpeedButton : public Control {
  public:
   using Control::Control;

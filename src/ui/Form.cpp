@@ -13,6 +13,8 @@ void Form::DoCreate() {
   if (OnCreate) app_.Dispatch(OnCreate);
 }
 
+void Form::Show() { app_.GetBackend().ShowForm(*this); }
+
 ModalResult Form::ShowModal() {
   // Leaves the modal run however it ends, so an error that escapes the loop leaves no
   // form behind in the application's modal stack.

@@ -52,6 +52,8 @@ class Form : public Control {
   ModalResult GetModalResult() const { return modalResult_; }
   void SetModalResult(ModalResult result) { modalResult_ = result; }
   bool Modal() const { return modal_; }
+  // Shows the form beside the others, without a modal run (a form already shown comes to the front).
+  void Show();
   // Runs the form's modal loop until a modal result is set; returns it.
   ModalResult ShowModal();
   // A modal form ends its loop with Cancel; the main form ends the application.

@@ -155,6 +155,19 @@ redrawn() {
 }
 gui_retry 5 redrawn || gui_fail "the model line after the first Start differs from its full redraw (drawn over the old text?)"
 
+echo "Тренд (Alt+G) beside the polling main window: its curves, the poll going on; Закрыть closes it"
+gui_keys "$main" alt+g
+trend=$(gui_wait_window '^Тренд: Ватт-варметр MV94, версия 1$' 20)
+sleep 3  # a few passes drawn
+shoot "$trend" dialog_trend 780 460
+trend_size=$(gui_file_size "$GUI_TRACE")
+trace_moves() { [ "$(gui_file_size "$GUI_TRACE")" != "$trend_size" ]; }
+gui_retry 5 trace_moves || gui_fail "the poll stopped when the trend opened"
+gui_click "$trend" 694 419
+gui_wait_gone '^Тренд' 20
+trend_size=$(gui_file_size "$GUI_TRACE")
+gui_retry 5 trace_moves || gui_fail "the poll stopped when the trend closed"
+
 echo "the baud rate list drops down under its box, not over the title bar"
 read -r x y _ _ <<<"$(gui_geometry "$main")"
 above_box=20x18+$((x + 80))+$((y - 19))  # over the box: the title bar, or the bare screen
@@ -179,7 +192,7 @@ dialog settings '^Изменение установок прибора$' 424 310
 dialog usertext '^Пользовательские данные$' 313 128 223 96 "$no_menu_frame" gui_click "$main" "${usertext[@]}"
 dialog calibr '^Калибровка прибора$' 273 192 194 160 "$no_menu_frame" gui_click "$main" "${calibr[@]}"
 dialog cuts '^Срезы$' 533 283 392 252 "$sizeable_frame" gui_click "$main" "${cuts[@]}"
-dialog adc '^Чтение АЦП$' 267 326 202 292 "$dialog_frame" gui_keys "$main" alt+f
+dialog adc '^Чтение АЦП$' 695 326 202 292 "$dialog_frame" gui_keys "$main" alt+f
 
 echo "the ADC form's save dialog: the program's own chooser; cancelled, it reads nothing"
 gui_keys "$main" alt+f

@@ -149,12 +149,25 @@ gui_retry 10 trace_grows || gui_fail "clicking at the Start button's place did n
 echo "an MV94 poll fills every box of its type"
 gui_retry 20 mv94_boxes_filled || gui_fail "boxes without text after the poll: $(empty_boxes "$out/main_mv94.png" | tr '\n' ' ')"
 
+echo "Тренд (Alt+G) beside the polling main window: its curves, the poll going on; Закрыть closes it"
+gui_keys "$main" alt+g
+trend=$(gui_wait_window '^Тренд: Ватт-варметр MV94, версия 1$' 20)
+sleep 3  # a few passes drawn
+shoot "$trend" dialog_trend 780 460
+trend_size=$(gui_file_size "$GUI_TRACE")
+trace_moves() { [ "$(gui_file_size "$GUI_TRACE")" != "$trend_size" ]; }
+gui_retry 5 trace_moves || gui_fail "the poll stopped when the trend opened"
+gui_click "$trend" 694 419
+gui_wait_gone '^Тренд' 20
+trend_size=$(gui_file_size "$GUI_TRACE")
+gui_retry 5 trace_moves || gui_fail "the poll stopped when the trend closed"
+
 echo "dialogs"
 dialog settings '^Изменение установок прибора$' 424 310 273 286 gui_click "$main" "${settings[@]}"
 dialog usertext '^Пользовательские данные$' 273 128 203 96 gui_click "$main" "${usertext[@]}"
 dialog calibr '^Калибровка прибора$' 239 192 177 160 gui_click "$main" "${calibr[@]}"
 dialog cuts '^Срезы$' 533 283 392 252 gui_click "$main" "${cuts[@]}"
-dialog adc '^Чтение АЦП$' 267 326 202 292 gui_keys "$main" alt+f
+dialog adc '^Чтение АЦП$' 695 326 202 292 gui_keys "$main" alt+f
 
 echo "Прочитать in the ADC dialog: the save dialog, then 20 samples into the file typed"
 gui_keys "$main" alt+f
@@ -169,7 +182,7 @@ samples="$GUI_WORK/run/sub/samples.txt"  # the default extension added
 samples_written() { [ -f "$samples" ] && [ "$(tr -cd '\n' <"$samples" | wc -c)" -eq 20 ]; }
 gui_retry 20 samples_written || gui_fail "the save dialog's file sub\\samples.txt has no 20 lines"
 grep -qvxE '[0-9]+'$'\r' "$samples" && gui_fail "samples.txt holds lines other than decimal samples with CR LF"
-shoot "$adc" dialog_adc_read 267 326
+shoot "$adc" dialog_adc_read 695 326
 gui_click "$adc" 202 292
 gui_wait_gone '^Чтение АЦП$' 20
 

@@ -17,10 +17,12 @@ const std::vector<std::string> Texts = {
     "\xEF\xBC\x91\xEF\xBC\x92", "€", "😀", "日本語", "Ω ≈ ∞", "Щит 3", "Прибор №7"};
 // clang-format on
 
-// File names for a save dialog: good ones, and ones no file can be made under.
+// File names for a save or open dialog: good ones (a configuration saved to the one opened
+// from), and ones no file can be made under.
 std::vector<std::string> FileNames(const std::filesystem::path& folder) {
   return {(folder / "adc.txt").string(),
           (folder / "adc").string(),
+          (folder / "MV94_adr1.json").string(),
           "",
           (folder / "missing" / "adc.txt").string(),
           folder.string(),
@@ -125,10 +127,12 @@ void Operator::OnMain() {
       return;
     case 7:
     case 8: {
-      ui::Button* buttons[] = {&f.ButtonSettinds, &f.ButtonUserMsg, &f.ButtonCalibr, &f.ButtonCuts};
+      ui::Button* buttons[] = {&f.ButtonSettinds, &f.ButtonUserMsg, &f.ButtonCalibr, &f.ButtonCuts,
+                               &f.ButtonSaveConfig};
       ui::Button& b = *buttons[random_.Below(std::size(buttons))];
       if (!Accepts(b)) return;
       Count(b.Name());
+      AnswerFileDialog();
       b.Click();
       return;
     }
@@ -208,11 +212,16 @@ void Operator::TypeText(ui::TextField& field) {
 void Operator::ClickButton(std::vector<ui::Button*> buttons) {
   std::erase_if(buttons, [this](ui::Button* b) { return !Accepts(*b); });
   if (buttons.empty()) return;
-  w_.Backend.AnswerSaveDialog(random_.Chance(0.2) ? std::nullopt
-                                                  : std::optional<std::string>(random_.Pick(FileNames(w_.Folder))));
+  AnswerFileDialog();
   ui::Button& b = *random_.Pick(buttons);
   Count("dialog: " + b.Name());
   b.Click();
+}
+
+// The file name the next save or open dialog is given, or its cancel.
+void Operator::AnswerFileDialog() {
+  w_.Backend.AnswerSaveDialog(random_.Chance(0.2) ? std::nullopt
+                                                  : std::optional<std::string>(random_.Pick(FileNames(w_.Folder))));
 }
 
 }  // namespace swarm

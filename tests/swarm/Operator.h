@@ -1,5 +1,5 @@
 // The operator of a run: one action at a time at random moments on the virtual clock, on
-// the main window (Start, Stop, the selectors, the dialog buttons, Alt+F) or on the dialog
+// the main window (Start, Stop, the selectors, the dialog buttons, the configuration save, Alt+F) or on the dialog
 // that is open (typing valid and invalid input, the dialog's buttons, Esc, the file name
 // of a save dialog), and Exit once the run has done its exchanges.
 #pragma once
@@ -61,6 +61,7 @@ class Operator {
   void Leave(ui::Form& dialog);
   void TypeText(ui::TextField& field);
   void ClickButton(std::vector<ui::Button*> buttons);
+  void AnswerFileDialog();
 
   OperatorWorld w_;
   Random& random_;

@@ -80,7 +80,10 @@ Run::Run(uint64_t seed, long exchanges, const std::filesystem::path& folder)
     passesAtStop_ = state_.PollPasses;
     if (stopPending_) backend_.When([this] { return !state_.PortOpen; }, [this] { stopPending_ = false; });
   };
-  operator_.OnStart = [this] { stopPending_ = false; };
+  operator_.OnStart = [this] {
+    stopPending_ = false;
+    if (state_.PortOpen) ++nestedStarts_;
+  };
   operator_.OnDialogAction = [this](ui::Form& dialog, bool first) { CheckSnapshotDialog(dialog, first); };
 }
 
@@ -191,11 +194,27 @@ void Run::ExchangeEnds(const fuzz::Bytes& reply) {
     throw Violation{v.What + Describe(reply)};
   }
   trace_.Check();
+  CheckStop();
+  Require(figures_.Ft12Exchanges + figures_.ModbusExchanges < RunawayFactor * budget_ + LongestSeries,
+          "the run goes on far past its exchanges without the operator's Exit taking effect");
+}
+
+// Stop ends the running poll after its current pass. A Stop during an identification stops
+// nothing: Stop only clears ExchangeRunning, which the start sequence sets again for its poll.
+// A Start clicked while polling is taken up at the top of the poll's next pass: the instrument
+// is identified again, with ExchangeRunning still set, and polled anew. A Stop during that
+// identification is a Stop during an identification: ExchangeRunning comes back, set by the
+// new poll, one poll for each such Start. The new sequence's first whole pass, or the port
+// closing, shows that no such identification is under way any more.
+void Run::CheckStop() {
+  if ((state_.PollPasses > 0 && !state_.StartPending) || !state_.PortOpen) nestedStarts_ = 0;
+  if (stopPending_ && state_.ExchangeRunning && nestedStarts_ > 0) {
+    --nestedStarts_;
+    stopPending_ = false;
+  }
   Require(!stopPending_ || state_.PollPasses <= passesAtStop_ + 1,
           "the poll goes on after Stop: " + std::to_string(passesAtStop_) + " passes done at the click, " +
               std::to_string(state_.PollPasses) + " now");
-  Require(figures_.Ft12Exchanges + figures_.ModbusExchanges < RunawayFactor * budget_ + LongestSeries,
-          "the run goes on far past its exchanges without the operator's Exit taking effect");
 }
 
 void Run::ExchangeBegins() {

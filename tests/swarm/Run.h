@@ -51,6 +51,7 @@ class Run {
   void SelectFirstInstrument();
   void ExchangeEnds(const fuzz::Bytes& reply);
   void ExchangeBegins();
+  void CheckStop();
   std::span<const uint8_t> ValidReply(const fuzz::Bytes& reply) const;
   void Answer(const sim::Exchange& e);
   void CheckSnapshotDialog(ui::Form& dialog, bool first);
@@ -92,6 +93,9 @@ class Run {
   bool hurried_ = false;
   bool stopPending_ = false;
   uint32_t passesAtStop_ = 0;
+  // Starts clicked while the port was open (taken up by the running poll at its next pass)
+  // whose poll has not yet been seen to begin.
+  int nestedStarts_ = 0;
 };
 
 }  // namespace swarm

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/ctl/Commands.h"
-#include "app/ctl/log/CsvCells.h"
+#include "shell/CsvCells.h"
 #include "support/SimProgram.h"
 #include "support/SmallTmpfs.h"
 
@@ -87,7 +87,7 @@ class CtlPollLog : public testing_support::SimProgram {
   void RecordPassEnds() {
     backend.When([this] { return state.PollPasses > passEnds.size(); },
                  [this] {
-                   passEnds.push_back({clock.NowUs(), app::CsvLocalTime(clock.Local())});
+                   passEnds.push_back({clock.NowUs(), shell::CsvLocalTime(clock.Local())});
                    RecordPassEnds();
                  });
   }

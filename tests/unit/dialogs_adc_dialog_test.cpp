@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "dialogs/UnitReadADC.h"
 #include "ft12/Ft12Frame.h"
 #include "ft12/Ft12Messages.h"
+#include "platform/DecimalSeparator.h"
 #include "support/LinkFixture.h"
 #include "support/ProgramFixture.h"
 
@@ -76,7 +78,7 @@ class ReadAdcDialog : public testing_support::ProgramFixture {
 TEST_F(ReadAdcDialog, OpensWithItsDesignValues) {
   RunDialog([&](TFormReadADC& d) {
     EXPECT_EQ(d.Caption(), "Чтение АЦП");
-    EXPECT_EQ(d.Width(), 267);
+    EXPECT_EQ(d.Width(), 695) << "enlarged for the plot beside the memo";
     EXPECT_EQ(d.Height(), 326);
     EXPECT_EQ(d.Border, ui::BorderStyle::Dialog);
     EXPECT_TRUE(d.SystemMenu);
@@ -150,6 +152,40 @@ TEST_F(ReadAdcDialog, SecondSeriesAddsToTheMemoAndFillsOnlyItsOwnFile) {
   });
   EXPECT_EQ(FileText("first.txt"), "65535\r\n65535\r\n");
   EXPECT_EQ(FileText("second.txt"), "7\r\n7\r\n7\r\n");
+}
+
+// The samples change as the series runs: the plot gets each one as it arrives, the figures
+// follow, and a new series starts a plot and figures of its own.
+TEST_F(ReadAdcDialog, ThePlotAndTheFiguresFollowTheSeriesAsItArrives) {
+  RunDialog([&](TFormReadADC& d) {
+    EXPECT_EQ(d.LabelMin.Caption(), "Мин: ") << "no figures before a series";
+    const uint16_t samples[] = {100, 140, 90, 130};
+    Answer(131, SampleReply(131, samples[0]));
+    for (size_t i = 1; i < std::size(samples); ++i)
+      backend.When([&d, i] { return d.MemoData.Lines().size() == i; },
+                   [this, i, &samples] { Answer(131, SampleReply(131, samples[i])); });
+    backend.When([&d] { return d.MemoData.Lines().size() == 2; },
+                 [&d] { EXPECT_EQ(d.PlotSamples.RowCount(), 2u) << "drawn as the samples arrive"; });
+    Read(d, "samples.txt", 0, 4);
+    ASSERT_EQ(d.PlotSamples.RowCount(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(d.PlotSamples.X(i), double(i + 1));
+      EXPECT_EQ(d.PlotSamples.Value(i, 0), samples[i]);
+    }
+    EXPECT_EQ(d.PlotSamples.Series().front().Name, "Ia");
+    const std::string mean = std::string("Среднее: 115") + platform::DecimalSeparator() + "0";
+    EXPECT_EQ(d.LabelMin.Caption(), "Мин: 90");
+    EXPECT_EQ(d.LabelMax.Caption(), "Макс: 140");
+    EXPECT_EQ(d.LabelMean.Caption(), mean);
+    EXPECT_EQ(d.LabelRange.Caption(), "Размах: 50");
+    EXPECT_EQ(d.MemoData.Lines(), (std::vector<std::string>{"100", "140", "90", "130"})) << "the memo as before";
+    Answer(134, SampleReply(134, 7));
+    Read(d, "second.txt", 3, 1);
+    EXPECT_EQ(d.PlotSamples.RowCount(), 1u);
+    EXPECT_EQ(d.PlotSamples.Series().front().Name, "Ua");
+    EXPECT_EQ(d.LabelRange.Caption(), "Размах: 0");
+  });
+  EXPECT_EQ(FileText("samples.txt"), "100\r\n140\r\n90\r\n130\r\n");
 }
 
 // Each sample's line is in the file as soon as it is shown; the close box and Esc end a long

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ctl/log/MeasurementLog.h"
+#include "shell/MeasurementLog.h"
 #include "support/SimProgram.h"
 #include "tests/doubles/BitErrors.h"
 
@@ -121,15 +121,15 @@ class LogRows final : public serial::Panel {
     Turn(true);
     return rows_;
   }
-  void SetColumns(std::vector<app::LogColumn> columns) { columns_ = std::move(columns); }
+  void SetColumns(std::vector<shell::LogColumn> columns) { columns_ = std::move(columns); }
 
  private:
   // A value of a new pass: the row of the pass before is complete.
   void Turn(bool last = false) {
     if (state_.PollPasses == pass_ && !last) return;
     std::vector<std::string> cells;
-    for (const app::LogColumn& column : columns_) {
-      const std::string row = app::LogRow({column}, {}, record_.Values());
+    for (const shell::LogColumn& column : columns_) {
+      const std::string row = shell::LogRow({column}, {}, record_.Values());
       cells.push_back(row.substr(row.find(',') + 1));
     }
     rows_.push_back(cells);
@@ -138,8 +138,8 @@ class LogRows final : public serial::Panel {
   }
 
   const serial::MainState& state_;
-  app::PassRecord record_;
-  std::vector<app::LogColumn> columns_;
+  shell::PassRecord record_;
+  std::vector<shell::LogColumn> columns_;
   std::vector<std::vector<std::string>> rows_;
   uint32_t pass_ = 0;
 };
@@ -165,8 +165,8 @@ TEST_P(BitErrorLine, NoWrongValueReachesThePanelOrTheLog) {
   sim::Instrument& in = AddInstrument('K', 1, GetParam().Protocol);
   WatchTheBoxes(in);
   LogRows log(state);
-  log.SetColumns(app::LogColumns('K', 1, false));
-  form.Panel().SetListener(&log);
+  log.SetColumns(shell::LogColumns('K', 1, false));
+  form.Panel().AddListener(log);
   // The identification and the first pass come through clean: that pass's row is the truth.
   noise.On = false;
   onExchange = [this](const sim::Exchange&) { noise.On = state.PollPasses >= 1; };

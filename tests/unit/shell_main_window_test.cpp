@@ -19,6 +19,7 @@ struct RecordingDialogs final : shell::MainDialogs {
   void OpenCalibr() override { Opened.push_back("Calibr"); }
   void OpenReadADC() override { Opened.push_back("ReadADC"); }
   void OpenFindApparat() override { Opened.push_back("FindApparat"); }
+  void OpenTrend() override { Opened.push_back("Trend"); }
 };
 
 class MainWindow : public ProgramFixture {

@@ -50,7 +50,16 @@ const CtlCommand* const kCommands[] = {&PollCommand,      &SearchCommand, &SetCo
                                        &CalibrateCommand, &AdcCommand,    &SnapshotCommand, &DiscoverCommand,
                                        &ServeCommand,     &ConfigCommand, &SiteCommand};
 
+#ifdef MV90_WITH_PNG
+const std::vector<const CtlTool*> kTools = {&PortsTool, &DecodeTool, &PlotTool};
+const char* const kLeftOut = "";
+#else
 const std::vector<const CtlTool*> kTools = {&PortsTool, &DecodeTool};
+const char* const kLeftOut =
+    "  plot\n"
+    "      Not in this build: drawing a log as a PNG picture needs libpng, which this build has\n"
+    "      not (the Windows build); draw it with the Linux mv90ctl.\n";
+#endif
 
 // SIGINT and SIGTERM end the command as the window's Exit ends the program.
 void ArmSignals(CtlSession& s) {
@@ -73,7 +82,7 @@ std::string CtlUsage() {
   std::string text = kUsageHead;
   for (const CtlCommand* command : kCommands) text += command->Usage;
   for (const CtlTool* tool : kTools) text += tool->Usage;
-  return text + kUsageTail;
+  return text + kLeftOut + kUsageTail;
 }
 
 const CtlTool* FindTool(const std::string& name) {

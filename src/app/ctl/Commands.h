@@ -39,6 +39,8 @@ struct CtlTool {
 
 extern const CtlTool PortsTool;
 extern const CtlTool DecodeTool;
+// Built where libpng is (not on Windows, which Debian has no MinGW libpng for).
+extern const CtlTool PlotTool;
 
 // The tool of that name, or nullptr.
 const CtlTool* FindTool(const std::string& name);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/ctl/Json.h"
+#include "app/ctl/QuantityJson.h"
 
 namespace app {
 
@@ -49,11 +50,11 @@ std::vector<NamedText> PanelTexts(CtlSession& s) {
   return texts;
 }
 
-std::vector<NamedNumber> PanelNumbers(CtlSession& s, const PassValues& values) {
+std::vector<NamedNumber> PanelNumbers(CtlSession& s, const shell::PassValues& values) {
   const serial::MainState& state = s.Form.State();
   const shell::PanelBoxes& boxes = s.Form.Panel().Boxes();
   std::vector<NamedNumber> numbers;
-  for (const QuantityRecord& q : PassQuantities(values, state.DeviceType, state.DeviceVersion))
+  for (const shell::QuantityRecord& q : shell::PassQuantities(values, state.DeviceType, state.DeviceVersion))
     numbers.push_back({boxes[q.Box].Name(), QuantityJson(q)});
   if (values.Status) numbers.push_back({boxes[shell::Box::Status].Name(), StatusJson(*values.Status)});
   return numbers;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/ctl/CtlSession.h"
-#include "app/ctl/PassRecord.h"
+#include "shell/PassRecord.h"
 #include "ui/Controls.h"
 
 namespace app {
@@ -34,6 +34,6 @@ std::vector<NamedText> ShownBoxes(const std::vector<ui::Edit*>& boxes);
 // The model line and every visible box of the main window.
 std::vector<NamedText> PanelTexts(CtlSession& s);
 // The numbers a pass brought, by the main window's box that shows each; the status too.
-std::vector<NamedNumber> PanelNumbers(CtlSession& s, const PassValues& values);
+std::vector<NamedNumber> PanelNumbers(CtlSession& s, const shell::PassValues& values);
 
 }  // namespace app

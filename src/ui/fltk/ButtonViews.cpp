@@ -1,4 +1,4 @@
-// Buttons and speed buttons. A speed button shows the model's Down state; while the mouse
+// Buttons, check boxes and speed buttons. A speed button shows the model's Down state; while the mouse
 // holds it, it looks pressed whatever that state is, as a Windows speed button does.
 #include "ui/Controls.h"
 #include "ui/fltk/Fltk.h"
@@ -24,6 +24,26 @@ class ButtonView final : public ControlView {
 
  private:
   Button& button_;
+};
+
+// The box follows the model: a click toggles the model, and the widget shows what it holds.
+class CheckBoxView final : public ControlView {
+ public:
+  explicit CheckBoxView(CheckBox& box) : ControlView(box, *new Fl_Check_Button(0, 0, 0, 0)), box_(box) {
+    Widget().callback(Activated, this);
+  }
+
+ protected:
+  void SyncContent() override {
+    if (!Widget().label() || box_.Caption() != Widget().label()) Widget().copy_label(box_.Caption().c_str());
+    static_cast<Fl_Check_Button&>(Widget()).value(box_.Checked() ? 1 : 0);
+  }
+  void OnActivate(Fl_Widget&) override {
+    UserInput([this] { box_.Click(); });
+  }
+
+ private:
+  CheckBox& box_;
 };
 
 // A button that is pressed while the mouse holds it and otherwise shows the value it is given;
@@ -81,6 +101,7 @@ class SpeedButtonView final : public ControlView {
 std::unique_ptr<ControlView> MakeButtonView(Control& control) {
   if (auto* button = dynamic_cast<Button*>(&control)) return std::make_unique<ButtonView>(*button);
   if (auto* speed = dynamic_cast<SpeedButton*>(&control)) return std::make_unique<SpeedButtonView>(*speed);
+  if (auto* box = dynamic_cast<CheckBox*>(&control)) return std::make_unique<CheckBoxView>(*box);
   return nullptr;
 }
 

@@ -8,9 +8,9 @@
 namespace ui::fltk {
 
 std::unique_ptr<ControlView> MakeTextView(Control& control);       // label, edit box
-std::unique_ptr<ControlView> MakeButtonView(Control& control);     // button, speed button
+std::unique_ptr<ControlView> MakeButtonView(Control& control);     // button, check box, speed button
 std::unique_ptr<ControlView> MakeChoiceView(Control& control);     // combo box, spin edit
 std::unique_ptr<ControlView> MakeContainerView(Control& control);  // group box, panel, radio group
-std::unique_ptr<ControlView> MakeDisplayView(Control& control);    // progress bar, memo
+std::unique_ptr<ControlView> MakeDisplayView(Control& control);    // progress bar, memo, plot
 
 }  // namespace ui::fltk

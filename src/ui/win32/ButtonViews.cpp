@@ -1,7 +1,6 @@
-// Buttons and speed buttons. A push button is the native BUTTON; a speed button is a window
-// of the backend's own that never takes the focus, as a speed button of the Windows forms
-// does: it shows the model's Down state, looks pressed while the mouse holds it, and fires
-// its click when the mouse is released over it.
+// Buttons, check boxes and speed buttons. A push button and a check box are the native BUTTON; a speed button is a
+// window of the backend's own that never takes the focus, as a speed button of the Windows forms does: it shows the
+// model's Down state, looks pressed while the mouse holds it, and fires its click when the mouse is released over it.
 #include "ui/Controls.h"
 #include "ui/win32/Fonts.h"
 #include "ui/win32/OwnWindow.h"
@@ -29,6 +28,28 @@ class ButtonView final : public ControlView {
 
  private:
   Button& button_;
+};
+
+// The box shows the model's state; a click goes to the model, which toggles it.
+class CheckBoxView final : public ControlView {
+ public:
+  CheckBoxView(CheckBox& box, FormWindow& form) : ControlView(box, form), box_(box) {}
+
+  void Command(HWND, WORD code) override {
+    if (code == BN_CLICKED) UserInput([this] { box_.Click(); });
+  }
+
+ protected:
+  void Make(HWND parent) override {
+    AddChild(L"BUTTON", Widen(box_.Caption()), BS_CHECKBOX | WS_TABSTOP | WS_GROUP, parent);
+  }
+  void SyncContent() override {
+    ShowText(Handle(), box_.Caption());
+    SendMessageW(Handle(), BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+
+ private:
+  CheckBox& box_;
 };
 
 class SpeedButtonView final : public ControlView, public OwnMessages {
@@ -119,6 +140,7 @@ class SpeedButtonView final : public ControlView, public OwnMessages {
 std::unique_ptr<ControlView> MakeButtonView(Control& control, FormWindow& form) {
   if (auto* button = dynamic_cast<Button*>(&control)) return std::make_unique<ButtonView>(*button, form);
   if (auto* speed = dynamic_cast<SpeedButton*>(&control)) return std::make_unique<SpeedButtonView>(*speed, form);
+  if (auto* box = dynamic_cast<CheckBox*>(&control)) return std::make_unique<CheckBoxView>(*box, form);
   return nullptr;
 }
 

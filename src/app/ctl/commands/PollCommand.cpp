@@ -6,12 +6,12 @@
 
 #include "app/ctl/Commands.h"
 #include "app/ctl/NamedTexts.h"
-#include "app/ctl/PassRecord.h"
 #include "app/ctl/PortOpenCause.h"
 #include "app/ctl/log/PollLog.h"
 #include "dialogs/UnitFindApparat.h"
 #include "link/PortErrorText.h"
 #include "shell/FormMain.h"
+#include "shell/PassRecord.h"
 
 namespace app {
 
@@ -125,9 +125,9 @@ void CheckPoll(const CtlOptions& o) { ParsePoll(o); }
 // The values of the last pass that ended; before the first has ended, what it brought so far.
 struct PassesRead {
   explicit PassesRead(const serial::MainState& state) : Current(state) {}
-  PassRecord Current;
-  std::optional<PassValues> LastEnded;
-  const PassValues& Latest() const { return LastEnded ? *LastEnded : Current.Values(); }
+  shell::PassRecord Current;
+  std::optional<shell::PassValues> LastEnded;
+  const shell::PassValues& Latest() const { return LastEnded ? *LastEnded : Current.Values(); }
 };
 
 void PrintPoll(CtlSession& s, bool json, const PassesRead& read) {
@@ -143,7 +143,7 @@ int Poll(CtlSession& s, const CtlOptions& o) {
   if (const auto path = a.Value("--csv")) log.emplace(s, *path, request.IntervalS);
   // Shared with PrintSoFar, which runs after this command has ended unfinished.
   const auto read = std::make_shared<PassesRead>(s.Form.State());
-  std::optional<PanelListening> listening;
+  std::optional<shell::PanelListening> listening;
   count.PassEnded = [&log, read] {
     if (log) log->PassEnded(read->Current.Values());
     read->LastEnded = read->Current.Values();

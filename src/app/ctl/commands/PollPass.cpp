@@ -17,13 +17,13 @@ class Recording {
   Recording(const Recording&) = delete;
   Recording& operator=(const Recording&) = delete;
 
-  const PassValues& Values() const { return record_.Values(); }
+  const shell::PassValues& Values() const { return record_.Values(); }
   // Cleared when the pass is over, so that the watches armed for it do nothing later.
   std::shared_ptr<bool> Running() const { return running_; }
 
  private:
-  PassRecord record_;
-  PanelListening listening_;
+  shell::PassRecord record_;
+  shell::PanelListening listening_;
   std::shared_ptr<bool> running_ = std::make_shared<bool>(true);
 };
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "app/ctl/CtlSession.h"
-#include "app/ctl/PassRecord.h"
+#include "shell/PassRecord.h"
 
 namespace app {
 
@@ -13,7 +13,7 @@ struct PassReading {
   bool Found = false;  // an instrument answered the identification
   uint8_t DeviceType = 0;
   uint8_t DeviceVersion = 0;
-  PassValues Values;  // what the valid replies of the pass brought
+  shell::PassValues Values;  // what the valid replies of the pass brought
 };
 
 inline constexpr int PassLimitS = 30;

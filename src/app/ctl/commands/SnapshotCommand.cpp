@@ -3,9 +3,10 @@
 
 #include "app/ctl/Commands.h"
 #include "app/ctl/NamedTexts.h"
-#include "app/ctl/PassRecord.h"
+#include "app/ctl/QuantityJson.h"
 #include "app/ctl/commands/RunRecord.h"
 #include "dialogs/UnitCuts.h"
+#include "shell/PassRecord.h"
 
 namespace app {
 

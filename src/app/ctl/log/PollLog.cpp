@@ -9,7 +9,7 @@ template <class Step>
 void Logging(Step step) {
   try {
     step();
-  } catch (const LogError& e) {
+  } catch (const shell::LogError& e) {
     throw CtlInterrupt{ExitUsage, std::string("--csv: ") + e.what()};
   }
 }
@@ -23,14 +23,14 @@ PollLog::PollLog(CtlSession& s, const std::string& path, int intervalS)
 
 void PollLog::Begin() {
   const serial::MainState& state = s_.Form.State();
-  columns_ = LogColumns(state.DeviceType, state.DeviceVersion, s_.Form.Service().PollReadsClock());
-  Logging([this] { file_->Begin(LogHeader(columns_)); });
+  columns_ = shell::LogColumns(state.DeviceType, state.DeviceVersion, s_.Form.Service().PollReadsClock());
+  Logging([this] { file_->Begin(shell::LogHeader(columns_)); });
 }
 
-void PollLog::PassEnded(const PassValues& values) {
+void PollLog::PassEnded(const shell::PassValues& values) {
   const int64_t nowUs = s_.App.Clock().NowUs();
   if (lastRowUs_ && nowUs - *lastRowUs_ < intervalUs_) return;
-  Logging([&] { file_->Append(LogRow(columns_, s_.App.Clock().Local(), values)); });
+  Logging([&] { file_->Append(shell::LogRow(columns_, s_.App.Clock().Local(), values)); });
   lastRowUs_ = nowUs;
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/ctl/CtlSession.h"
-#include "app/ctl/log/LogFile.h"
-#include "app/ctl/log/MeasurementLog.h"
+#include "shell/LogFile.h"
+#include "shell/MeasurementLog.h"
 
 namespace app {
 
@@ -22,7 +22,7 @@ class PollLog {
   // The instrument is identified and its first pass about to start: its columns, the header.
   void Begin();
   // A pass has ended with these values: its row when one is due.
-  void PassEnded(const PassValues& values);
+  void PassEnded(const shell::PassValues& values);
   // The rows go to standard output, which then holds them alone.
   bool OnStandardOutput() const { return file_->OnStandardOutput(); }
 
@@ -30,8 +30,8 @@ class PollLog {
   CtlSession& s_;
   std::string path_;
   int64_t intervalUs_;
-  std::optional<LogFile> file_;
-  std::vector<LogColumn> columns_;
+  std::optional<shell::LogFile> file_;
+  std::vector<shell::LogColumn> columns_;
   std::optional<int64_t> lastRowUs_;
 };
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "app/ctl/Json.h"
-#include "app/ctl/QuantityNames.h"
+#include "app/ctl/QuantityJson.h"
 #include "app/ctl/commands/RunRecord.h"
-#include "app/ctl/log/CsvCells.h"
 #include "catalog/Instruments.h"
+#include "shell/CsvCells.h"
+#include "shell/QuantityNames.h"
 
 namespace app {
 
@@ -73,7 +74,7 @@ std::string DeviceJson(const Topics& topics, uint8_t address, uint8_t type, uint
 }
 
 std::string ConfigJson(const Topics& topics, uint8_t address, const std::string& device, Quantity q) {
-  const QuantityName name = NameOf(q);
+  const shell::QuantityName name = shell::NameOf(q);
   const std::string symbol = name.Symbol;
   JsonObject config;
   config.Add("name", symbol)
@@ -122,11 +123,11 @@ std::string StateJson(const InstrumentPass& pass, const platform::LocalTime& tim
       .Add("type", std::string(1, char(pass.Type)))
       .AddInteger("version", pass.Version)
       .Add("model", ModelName(pass.Type));
-  for (const QuantityRecord& q : PassQuantities(pass.Values, pass.Type, pass.Version))
+  for (const shell::QuantityRecord& q : shell::PassQuantities(pass.Values, pass.Type, pass.Version))
     state.AddRaw(q.Symbol, QuantityJson(q));
   if (pass.Values.Status) state.AddInteger("status", *pass.Values.Status);
   if (pass.Values.UserText) state.Add("user_text", *pass.Values.UserText);
-  if (pass.Values.DeviceClock) state.Add("device_clock", CsvDeviceClock(*pass.Values.DeviceClock));
+  if (pass.Values.DeviceClock) state.Add("device_clock", shell::CsvDeviceClock(*pass.Values.DeviceClock));
   return state.Text();
 }
 
@@ -134,8 +135,8 @@ std::vector<Message> DiscoveryConfigs(const Topics& topics, const std::string& d
                                       uint8_t type, uint8_t version) {
   std::vector<Message> configs;
   const std::string device = DeviceJson(topics, address, type, version);
-  for (const Quantity q : ShownQuantities(type, version)) {
-    const std::string id = topics.DeviceId(address) + "_" + NameOf(q).Symbol;
+  for (const Quantity q : shell::ShownQuantities(type, version)) {
+    const std::string id = topics.DeviceId(address) + "_" + shell::NameOf(q).Symbol;
     configs.push_back({discoveryPrefix + "/sensor/" + id + "/config", ConfigJson(topics, address, device, q)});
   }
   return configs;

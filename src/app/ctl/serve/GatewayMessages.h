@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ctl/PassRecord.h"
 #include "platform/Clock.h"
+#include "shell/PassRecord.h"
 
 namespace app {
 
@@ -36,7 +36,7 @@ struct InstrumentPass {
   uint8_t Address;
   uint8_t Type;
   uint8_t Version;
-  const PassValues& Values;
+  const shell::PassValues& Values;
 };
 
 // One JSON object: time (ISO 8601 with its UTC offset), address, type, version, model,

@@ -7,14 +7,14 @@
 #include <sstream>
 #include <string>
 
-#include "app/ctl/log/LogFile.h"
+#include "shell/LogFile.h"
 #include "support/ProgramFixture.h"
 #include "support/SmallTmpfs.h"
 
 namespace {
 
-using app::LogError;
-using app::LogFile;
+using shell::LogError;
+using shell::LogFile;
 
 std::string Read(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -27,30 +27,30 @@ void Write(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-class CtlLogFile : public ::testing::Test {
+class ShellLogFile : public ::testing::Test {
  protected:
   testing_support::ScratchDirectory scratch;
 };
 
-TEST_F(CtlLogFile, ANewOrEmptyFileGetsTheHeaderAndAnotherRunAppendsBelowIt) {
+TEST_F(ShellLogFile, ANewOrEmptyFileGetsTheHeaderAndAnotherRunAppendsBelowIt) {
   for (const bool exists : {false, true}) {
     SCOPED_TRACE(exists);
     std::filesystem::remove("log.csv");
     if (exists) Write("log.csv", "");
     {
-      LogFile log("log.csv");
+      shell::LogFile log("log.csv");
       log.Begin("Time,I_A");
       log.Append("t1,1.5");
       EXPECT_EQ(Read("log.csv"), "Time,I_A\r\nt1,1.5\r\n") << "each row is in the file as soon as it is appended";
     }
-    LogFile again("log.csv");
+    shell::LogFile again("log.csv");
     again.Begin("Time,I_A");
     again.Append("t2,");
     EXPECT_EQ(Read("log.csv"), "Time,I_A\r\nt1,1.5\r\nt2,\r\n");
   }
 }
 
-TEST_F(CtlLogFile, AFileOfOtherColumnsIsRefusedAndLeftAsItWas) {
+TEST_F(ShellLogFile, AFileOfOtherColumnsIsRefusedAndLeftAsItWas) {
   const struct {
     const char* Content;
   } cases[] = {
@@ -60,32 +60,32 @@ TEST_F(CtlLogFile, AFileOfOtherColumnsIsRefusedAndLeftAsItWas) {
   };
   for (const auto& c : cases) {
     Write("log.csv", c.Content);
-    LogFile log("log.csv");
+    shell::LogFile log("log.csv");
     try {
       log.Begin("Time,I_A");
       ADD_FAILURE() << "accepted " << c.Content;
-    } catch (const LogError& e) {
+    } catch (const shell::LogError& e) {
       EXPECT_NE(std::string(e.what()).find("log.csv"), std::string::npos) << e.what();
     }
     EXPECT_EQ(Read("log.csv"), c.Content);
   }
 }
 
-TEST_F(CtlLogFile, AFileThatCannotBeOpenedSaysWhy) {
+TEST_F(ShellLogFile, AFileThatCannotBeOpenedSaysWhy) {
   std::filesystem::create_directory("dir.csv");
   try {
-    LogFile log("dir.csv");
+    shell::LogFile log("dir.csv");
     FAIL() << "a directory was opened";
-  } catch (const LogError& e) {
+  } catch (const shell::LogError& e) {
     EXPECT_EQ(std::string(e.what()).find("cannot open dir.csv: "), 0u) << e.what();
   }
 }
 
-TEST(CtlLogFileFullDisk, AFullDiskEndsTheLogWithTheRowsWrittenWhole) {
+TEST(ShellLogFileFullDisk, AFullDiskEndsTheLogWithTheRowsWrittenWhole) {
   testing_support::SmallTmpfs disk("csvlog", 64);
   if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
   const std::filesystem::path path = disk.Path() / "log.csv";
-  LogFile log(path.string());
+  shell::LogFile log(path.string());
   log.Begin("Time,I_A");
   log.Append("t1,1.5");
   disk.Fill();
@@ -93,7 +93,7 @@ TEST(CtlLogFileFullDisk, AFullDiskEndsTheLogWithTheRowsWrittenWhole) {
   try {
     log.Append(longRow);
     FAIL() << "a row was written to a full disk";
-  } catch (const LogError& e) {
+  } catch (const shell::LogError& e) {
     EXPECT_NE(std::string(e.what()).find("cannot write " + path.string() + ": No space left on device"),
               std::string::npos)
         << e.what();

@@ -7,7 +7,7 @@
 
 #include "link/Panel.h"
 
-namespace app {
+namespace shell {
 
 struct QuantityName {
   const char* Symbol;  // "Ua", "Pmax", "K"
@@ -19,4 +19,4 @@ QuantityName NameOf(serial::Quantity quantity);
 // The symbol, then the unit after an underscore when there is one: "Ua_V", "Pmax_W", "K".
 std::string SymbolWithUnit(serial::Quantity quantity);
 
-}  // namespace app
+}  // namespace shell

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ctl/PassRecord.h"
 #include "platform/Clock.h"
 #include "shell/MeasurementPanel.h"
+#include "shell/PassRecord.h"
 
-namespace app {
+namespace shell {
 
 struct LogColumn {
   shell::Box Box;  // EditDate stands for the instrument's whole clock
@@ -27,4 +27,4 @@ std::string LogHeader(const std::vector<LogColumn>& columns);
 // The time, then a cell per column: empty where the pass brought no value.
 std::string LogRow(const std::vector<LogColumn>& columns, const platform::LocalTime& time, const PassValues& values);
 
-}  // namespace app
+}  // namespace shell

@@ -1,12 +1,10 @@
-#include "app/ctl/log/MeasurementLog.h"
+#include "shell/MeasurementLog.h"
 
-#include "app/ctl/QuantityNames.h"
-#include "app/ctl/log/CsvCells.h"
 #include "catalog/Instruments.h"
+#include "shell/CsvCells.h"
+#include "shell/QuantityNames.h"
 
-namespace app {
-
-using shell::Box;
+namespace shell {
 
 namespace {
 
@@ -49,7 +47,7 @@ std::vector<LogColumn> LogColumns(uint8_t type, uint8_t version, bool deviceCloc
   const catalog::InstrumentType* model = catalog::FindType(type);
   std::vector<LogColumn> columns;
   if (!model) return columns;
-  for (int b = 0; b < shell::BoxCount; ++b) {
+  for (int b = 0; b < BoxCount; ++b) {
     const Box box = Box(b);
     if ((box == Box::Date && !deviceClock) || !catalog::BoxShown(*model, version, box)) continue;
     if (auto name = ColumnName(type, box)) columns.push_back({box, std::move(*name)});
@@ -69,4 +67,4 @@ std::string LogRow(const std::vector<LogColumn>& columns, const platform::LocalT
   return CsvRow(cells);
 }
 
-}  // namespace app
+}  // namespace shell

@@ -9,7 +9,7 @@
 
 #include "platform/OutputFile.h"
 
-namespace app {
+namespace shell {
 
 // Why the log cannot be written, for the user.
 struct LogError : std::runtime_error {
@@ -44,4 +44,4 @@ class LogFile {
   std::optional<std::string> firstLine_;  // of the file as found; none for a new or empty file
 };
 
-}  // namespace app
+}  // namespace shell

@@ -10,7 +10,7 @@
 
 #include "platform/Clock.h"
 
-namespace app {
+namespace shell {
 
 // The shortest text that reads back as the same single ("nan", "inf" and "-inf" too).
 std::string CsvNumber(float value);
@@ -25,4 +25,4 @@ std::string CsvStatus(uint16_t value);
 // The cells joined by commas, without the line end.
 std::string CsvRow(const std::vector<std::string>& cells);
 
-}  // namespace app
+}  // namespace shell

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/ctl/log/CsvCells.h"
-#include "app/ctl/log/MeasurementLog.h"
+#include "shell/CsvCells.h"
+#include "shell/MeasurementLog.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ float ReadBack(const std::string& cell) {
   return value;
 }
 
-TEST(CtlMeasurementLog, NumbersUseThePointAndReadBackAsTheSameSingleUnderACommaLocale) {
+TEST(ShellMeasurementLog, NumbersUseThePointAndReadBackAsTheSameSingleUnderACommaLocale) {
   const CommaLocale locale;
   if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma here";
   char printed[16];
@@ -72,20 +72,20 @@ TEST(CtlMeasurementLog, NumbersUseThePointAndReadBackAsTheSameSingleUnderACommaL
       {3.4028235e38f, "3.4028235e+38"},  // the largest single
   };
   for (const auto& c : cases) {
-    const std::string cell = app::CsvNumber(c.Value);
+    const std::string cell = shell::CsvNumber(c.Value);
     EXPECT_EQ(cell, c.Cell);
     EXPECT_EQ(ReadBack(cell), c.Value) << cell;
   }
-  EXPECT_EQ(app::CsvLocalTime({2026, 12, 24, 11, 40, 5, 123}), "2026-12-24T11:40:05.123");
+  EXPECT_EQ(shell::CsvLocalTime({2026, 12, 24, 11, 40, 5, 123}), "2026-12-24T11:40:05.123");
 }
 
-TEST(CtlMeasurementLog, ValuesThatAreNoNumbersAreNamed) {
-  EXPECT_EQ(app::CsvNumber(std::numeric_limits<float>::quiet_NaN()), "nan");
-  EXPECT_EQ(app::CsvNumber(std::numeric_limits<float>::infinity()), "inf");
-  EXPECT_EQ(app::CsvNumber(-std::numeric_limits<float>::infinity()), "-inf");
+TEST(ShellMeasurementLog, ValuesThatAreNoNumbersAreNamed) {
+  EXPECT_EQ(shell::CsvNumber(std::numeric_limits<float>::quiet_NaN()), "nan");
+  EXPECT_EQ(shell::CsvNumber(std::numeric_limits<float>::infinity()), "inf");
+  EXPECT_EQ(shell::CsvNumber(-std::numeric_limits<float>::infinity()), "-inf");
 }
 
-TEST(CtlMeasurementLog, TextCellsAreQuotedWithInnerQuotesDoubled) {
+TEST(ShellMeasurementLog, TextCellsAreQuotedWithInnerQuotesDoubled) {
   const struct {
     const char* Text;
     const char* Cell;
@@ -96,18 +96,18 @@ TEST(CtlMeasurementLog, TextCellsAreQuotedWithInnerQuotesDoubled) {
       {R"(say "hi")", R"("say ""hi""")"},
       {"two\r\nlines", "\"two\r\nlines\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(app::CsvText(c.Text), c.Cell) << c.Text;
+  for (const auto& c : cases) EXPECT_EQ(shell::CsvText(c.Text), c.Cell) << c.Text;
 }
 
-TEST(CtlMeasurementLog, StatusAndDeviceClockCells) {
-  EXPECT_EQ(app::CsvStatus(0x00A5), "0x00A5");
-  EXPECT_EQ(app::CsvStatus(0xFFFF), "0xFFFF");
+TEST(ShellMeasurementLog, StatusAndDeviceClockCells) {
+  EXPECT_EQ(shell::CsvStatus(0x00A5), "0x00A5");
+  EXPECT_EQ(shell::CsvStatus(0xFFFF), "0xFFFF");
   // 4 July 2017 09:05:03.042; bit 7 of the minutes is not part of them.
-  EXPECT_EQ(app::CsvDeviceClock({3042 & 0xFF, 3042 >> 8, 5 | 0x80, 9, 4, 7, 17}), "2017-07-04T09:05:03.042");
-  EXPECT_EQ(app::CsvDeviceClock({0x5F, 0xEA, 59, 23, 31, 12, 99}), "2099-12-31T23:59:59.999");
+  EXPECT_EQ(shell::CsvDeviceClock({3042 & 0xFF, 3042 >> 8, 5 | 0x80, 9, 4, 7, 17}), "2017-07-04T09:05:03.042");
+  EXPECT_EQ(shell::CsvDeviceClock({0x5F, 0xEA, 59, 23, 31, 12, 99}), "2099-12-31T23:59:59.999");
 }
 
-TEST(CtlMeasurementLog, HeaderNamesEachBoxTheInstrumentShowsWithItsUnit) {
+TEST(ShellMeasurementLog, HeaderNamesEachBoxTheInstrumentShowsWithItsUnit) {
   const struct {
     uint8_t Type;
     uint8_t Version;
@@ -133,17 +133,17 @@ TEST(CtlMeasurementLog, HeaderNamesEachBoxTheInstrumentShowsWithItsUnit) {
       {'b', 3, true, "Time,Ua_V,Ub_V,Uc_V,Kn,Umin_V,Umax_V,Status,UserText,DeviceClock"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(app::LogHeader(app::LogColumns(c.Type, c.Version, c.Clock)), c.Header) << c.Type << int(c.Version);
-  EXPECT_TRUE(app::LogColumns('c', 1, true).empty()) << "an unknown type has no columns";
+    EXPECT_EQ(shell::LogHeader(shell::LogColumns(c.Type, c.Version, c.Clock)), c.Header) << c.Type << int(c.Version);
+  EXPECT_TRUE(shell::LogColumns('c', 1, true).empty()) << "an unknown type has no columns";
 }
 
-TEST(CtlMeasurementLog, ARowHoldsWhatThePassBroughtAndLeavesTheRestEmpty) {
+TEST(ShellMeasurementLog, ARowHoldsWhatThePassBroughtAndLeavesTheRestEmpty) {
   serial::MainState state;
   state.DeviceType = 'A';
-  const auto columns = app::LogColumns('A', 1, true);
-  app::PassRecord record(state);
+  const auto columns = shell::LogColumns('A', 1, true);
+  shell::PassRecord record(state);
   const platform::LocalTime at{2026, 12, 24, 11, 40, 5, 123};
-  EXPECT_EQ(app::LogRow(columns, at, record.Values()), "2026-12-24T11:40:05.123,,,,,,,")
+  EXPECT_EQ(shell::LogRow(columns, at, record.Values()), "2026-12-24T11:40:05.123,,,,,,,")
       << "a pass that brought nothing";
 
   record.ShowQuantity(Quantity::I, 1.2345f);
@@ -155,10 +155,10 @@ TEST(CtlMeasurementLog, ARowHoldsWhatThePassBroughtAndLeavesTheRestEmpty) {
   std::copy(std::begin(oem), std::end(oem), text.begin());
   record.ShowUserText(text);
   record.ShowStatus(0x1A2B);
-  EXPECT_EQ(app::LogRow(columns, at, record.Values()), "2026-12-24T11:40:05.123,1.5,,,5,0x1A2B,\"Щит,\"\"\",");
+  EXPECT_EQ(shell::LogRow(columns, at, record.Values()), "2026-12-24T11:40:05.123,1.5,,,5,0x1A2B,\"Щит,\"\"\",");
 
   record.Clear();
-  EXPECT_EQ(app::LogRow(columns, at, record.Values()), "2026-12-24T11:40:05.123,,,,,,,")
+  EXPECT_EQ(shell::LogRow(columns, at, record.Values()), "2026-12-24T11:40:05.123,,,,,,,")
       << "the next pass starts empty";
 }
 

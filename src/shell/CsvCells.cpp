@@ -1,11 +1,11 @@
-#include "app/ctl/log/CsvCells.h"
+#include "shell/CsvCells.h"
 
 #include <charconv>
 #include <cstdio>
 
 #include "ft12/Ft12Messages.h"
 
-namespace app {
+namespace shell {
 
 std::string CsvNumber(float value) {
   char text[32];
@@ -43,4 +43,4 @@ std::string CsvRow(const std::vector<std::string>& cells) {
   return out;
 }
 
-}  // namespace app
+}  // namespace shell

@@ -1,8 +1,8 @@
-#include "app/ctl/QuantityNames.h"
+#include "shell/QuantityNames.h"
 
 #include "catalog/Quantities.h"
 
-namespace app {
+namespace shell {
 
 QuantityName NameOf(serial::Quantity quantity) {
   const catalog::QuantityFacts& facts = catalog::Facts(quantity);
@@ -14,4 +14,4 @@ std::string SymbolWithUnit(serial::Quantity quantity) {
   return *name.Unit ? std::string(name.Symbol) + "_" + name.Unit : name.Symbol;
 }
 
-}  // namespace app
+}  // namespace shell

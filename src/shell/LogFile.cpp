@@ -1,4 +1,4 @@
-#include "app/ctl/log/LogFile.h"
+#include "shell/LogFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "platform/OpenFileSize.h"
 #include "platform/StandardOutput.h"
 
-namespace app {
+namespace shell {
 
 namespace {
 
@@ -69,4 +69,4 @@ void LogFile::AppendToStandardOutput(const std::string& line) {
   throw LogError("cannot write the standard output");
 }
 
-}  // namespace app
+}  // namespace shell

@@ -13,7 +13,7 @@
 #include "link/Panel.h"
 #include "shell/MeasurementPanel.h"
 
-namespace app {
+namespace shell {
 
 struct BoxValue {
   serial::Quantity Quantity;
@@ -21,7 +21,7 @@ struct BoxValue {
 };
 
 struct PassValues {
-  std::array<std::optional<BoxValue>, shell::BoxCount> Quantities;  // by shell::Box
+  std::array<std::optional<BoxValue>, BoxCount> Quantities;  // by Box
   std::optional<uint16_t> Status;
   std::optional<std::string> UserText;  // UTF-8, up to the first zero byte
   std::optional<std::array<uint8_t, 7>> DeviceClock;
@@ -52,15 +52,16 @@ class PassRecord final : public serial::Panel {
 // The panel tells the listener of every value it shows while this lives, and no longer.
 class PanelListening {
  public:
-  PanelListening(shell::MeasurementPanel& panel, serial::Panel& listener) : panel_(panel) {
-    panel_.SetListener(&listener);
+  PanelListening(MeasurementPanel& panel, serial::Panel& listener) : panel_(panel), listener_(listener) {
+    panel_.AddListener(listener_);
   }
-  ~PanelListening() { panel_.SetListener(nullptr); }
+  ~PanelListening() { panel_.RemoveListener(listener_); }
   PanelListening(const PanelListening&) = delete;
   PanelListening& operator=(const PanelListening&) = delete;
 
  private:
-  shell::MeasurementPanel& panel_;
+  MeasurementPanel& panel_;
+  serial::Panel& listener_;
 };
 
 // One quantity of a pass: the box, the quantity, its symbol, value and unit.
@@ -74,7 +75,7 @@ struct QuantityRecord {
 
 // The quantity the box shows for the type; none for a box of no quantity or that the type
 // does not use.
-std::optional<serial::Quantity> BoxQuantity(uint8_t type, shell::Box box);
+std::optional<serial::Quantity> BoxQuantity(uint8_t type, Box box);
 // The quantities the panel shows for the type and version, in the order of the boxes.
 std::vector<serial::Quantity> ShownQuantities(uint8_t type, uint8_t version);
 
@@ -82,11 +83,4 @@ std::vector<serial::Quantity> ShownQuantities(uint8_t type, uint8_t version);
 // order of the boxes.
 std::vector<QuantityRecord> PassQuantities(const PassValues& values, uint8_t type, uint8_t version);
 
-// {"quantity":"Ua","value":230.5,"unit":"V"}: the value as the shortest number that reads
-// back as the single received (null when it is no number), the unit "" for none.
-std::string QuantityJson(serial::Quantity quantity, float value);
-std::string QuantityJson(const QuantityRecord& record);
-// The status register in the same form: {"quantity":"Status","value":165,"unit":""}.
-std::string StatusJson(uint16_t status);
-
-}  // namespace app
+}  // namespace shell
