@@ -84,6 +84,9 @@ gui_start_openbox() {
 gui_start_sim() {
   local sim=$1
   shift
+  # A second simulator's ports must not be read from the first one's file before the shell
+  # has truncated it for the new one.
+  rm -f "$GUI_WORK/ports"
   "$sim" "$@" >"$GUI_WORK/ports" 2>"$GUI_WORK/sim.log" &
   GUI_PIDS+=("$!")
   gui_retry 10 test -s "$GUI_WORK/ports" || gui_fail "mv90sim did not start: $(cat "$GUI_WORK/sim.log")"
