@@ -105,7 +105,8 @@ TEST_F(CatalogNewType, TheModbusPollAndTheLogTakeItsValues) {
   ::testing::internal::CaptureStderr();
   const int code = app::RunCommand(session, options);
   ::testing::internal::GetCapturedStdout();
-  ASSERT_EQ(code, app::ExitOk) << ::testing::internal::GetCapturedStderr();
+  const std::string said = ::testing::internal::GetCapturedStderr();  // released on success too
+  ASSERT_EQ(code, app::ExitOk) << said;
   // Version 0: no power factor.
   std::ifstream log("log.csv", std::ios::binary);
   std::string header;
