@@ -258,24 +258,32 @@ TEST(CtlFaults, AnOutputThatIsNoRegularFileIsRefusedAtOnce) {
   TempDir dir;
   ASSERT_EQ(mkfifo((dir.Path() + "/fifo.txt").c_str(), 0600), 0);
   std::filesystem::create_directory(dir.Path() + "/folder.txt");
+  const std::string earlierTrace = "0:1:2--> 10 40 01 41 16 \r\n";
   const struct {
     std::vector<std::string> Args;
     std::string Says;
+    bool KeepsTrace;  // refused with the arguments, before the trace of the run before is emptied
   } cases[] = {
-      {{"poll", "--csv", "fifo.txt"}, "mv90ctl: poll: --csv: cannot open fifo.txt: a FIFO, not a regular file\n"},
+      {{"poll", "--csv", "fifo.txt"}, "mv90ctl: poll: --csv: fifo.txt is not a regular file; nothing was sent\n", true},
       {{"text", "--report", "folder.txt", "abc"},
-       "mv90ctl: text: cannot open the report file folder.txt for appending: a folder, not a regular file; nothing "
-       "was sent\n"},
+       "mv90ctl: text: --report: folder.txt is not a regular file; nothing was sent\n",
+       true},
       {{"--pcap", "fifo.txt", "poll"},
-       "mv90ctl: --pcap: I/O error: cannot create \"fifo.txt\": a FIFO, not a regular file; nothing was sent\n"},
+       "mv90ctl: --pcap: I/O error: cannot create \"fifo.txt\": a FIFO, not a regular file; nothing was sent\n",
+       true},
       {{"adc", "--channel", "Ua", "--count", "3", "--file", "fifo.txt"},
-       "I/O error: cannot create \"fifo.txt\": a FIFO, not a regular file.\n"},
-      {{"config", "read", "fifo.txt"}, "mv90ctl: config read: fifo.txt is not a regular file; nothing was sent\n"},
+       "I/O error: cannot create \"fifo.txt\": a FIFO, not a regular file.\n",
+       false},
+      {{"config", "read", "fifo.txt"},
+       "mv90ctl: config read: fifo.txt is not a regular file; nothing was sent\n",
+       true},
       {{"site", "read", "folder.txt", "--addresses", "0"},
-       "mv90ctl: site read: folder.txt is not a regular file; nothing was sent\n"},
+       "mv90ctl: site read: folder.txt is not a regular file; nothing was sent\n",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);
+    std::ofstream(dir.Path() + "/io_debug.txt", std::ios::binary) << earlierTrace;
     std::vector<std::string> args{"--port", sim.Ports()[0], "--address", "0"};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
     const auto started = std::chrono::steady_clock::now();
@@ -283,6 +291,9 @@ TEST(CtlFaults, AnOutputThatIsNoRegularFileIsRefusedAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(r.ExitCode, 2) << r.Err;
     EXPECT_TRUE(Contains(r.Err, c.Says)) << r.Err;
+    if (c.KeepsTrace) {
+      EXPECT_EQ(dir.Read("io_debug.txt"), earlierTrace);
+    }
   }
 }
 

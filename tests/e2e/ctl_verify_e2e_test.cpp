@@ -160,7 +160,8 @@ TEST(CtlVerify, AReportFileThatCannotBeOpenedEndsTheRunBeforeAnythingIsSent) {
     args.insert(args.end(), {"--report", dir.Path() + "/site.json"});
     const RunResult r = Ctl(dir, args, "");
     EXPECT_EQ(r.ExitCode, 2) << r.Err;
-    EXPECT_NE(r.Err.find("cannot open the report file " + dir.Path() + "/site.json for appending"), std::string::npos)
+    EXPECT_NE(r.Err.find("--report: " + dir.Path() + "/site.json is not a regular file; nothing was sent"),
+              std::string::npos)
         << r.Err;
     EXPECT_EQ(r.Out, "");
     for (const std::string& line : TraceLines(dir.Read("io_debug.txt"))) ADD_FAILURE() << "sent: " << AfterTime(line);

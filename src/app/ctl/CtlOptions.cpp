@@ -1,6 +1,7 @@
 #include "app/ctl/CtlOptions.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "catalog/BaudRates.h"
@@ -79,6 +80,22 @@ std::optional<std::string> CommandArguments::Value(const std::string& option) co
   return it == Values.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
+void CheckOutputPath(const std::string& what, const std::string& path) {
+  if (path == "-") return;
+  std::error_code error;
+  const auto status = std::filesystem::status(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw std::invalid_argument(what + ": " + path + " is not a regular file; nothing was sent");
+}
+
+namespace {
+
+// The options that name a file the command writes as given (adc's --file is not among them:
+// its save dialog may add an extension).
+constexpr const char* OutputOptions[] = {"--csv", "--report", "--out"};
+
+}  // namespace
+
 CommandArguments ParseCommandArguments(const std::string& command, const std::vector<std::string>& args,
                                        const std::vector<std::string>& valueOptions,
                                        const std::vector<std::string>& flags, size_t words) {
@@ -102,6 +119,8 @@ CommandArguments ParseCommandArguments(const std::string& command, const std::ve
   if (parsed.Words.size() != words)
     throw std::invalid_argument(command + ": expected " + std::to_string(words) + " argument(s), got " +
                                 std::to_string(parsed.Words.size()));
+  for (const char* option : OutputOptions)
+    if (const auto path = parsed.Value(option)) CheckOutputPath(command + ": " + option, *path);
   return parsed;
 }
 

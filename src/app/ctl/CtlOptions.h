@@ -38,6 +38,10 @@ struct CommandArguments {
 CommandArguments ParseCommandArguments(const std::string& command, const std::vector<std::string>& args,
                                        const std::vector<std::string>& valueOptions,
                                        const std::vector<std::string>& flags, size_t words);
+// A file the run is to write, checked before the trace or the line is touched: a path that
+// exists and is not a regular file (a FIFO, a device, a folder) throws std::invalid_argument
+// naming what; "-" (standard output) passes.
+void CheckOutputPath(const std::string& what, const std::string& path);
 // A whole number within [min, max] or std::invalid_argument naming the option.
 int ParseWholeNumber(const std::string& option, const std::string& value, int min, int max);
 

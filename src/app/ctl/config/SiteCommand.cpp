@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "app/ctl/Commands.h"
+#include "app/ctl/CtlOptions.h"
 #include "app/ctl/config/ConfigWrite.h"
 #include "app/ctl/config/TextOutput.h"
 #include "app/ctl/discover/DiscoverReport.h"

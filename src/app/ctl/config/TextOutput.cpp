@@ -1,20 +1,10 @@
 #include "app/ctl/config/TextOutput.h"
 
-#include <filesystem>
 #include <iostream>
-#include <stdexcept>
 
 #include "platform/OutputFile.h"
 
 namespace app {
-
-void CheckOutputPath(const std::string& what, const std::string& path) {
-  if (path == "-") return;
-  std::error_code error;
-  const auto status = std::filesystem::status(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    throw std::invalid_argument(what + ": " + path + " is not a regular file; nothing was sent");
-}
 
 bool WriteOutput(const std::string& what, const std::string& path, const std::string& text) {
   platform::OutputFile file =
