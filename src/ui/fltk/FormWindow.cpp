@@ -113,7 +113,8 @@ void FormWindow::ControlChanged(Control& control) {
 }
 
 bool FormWindow::HoldsDraw() const {
-  return clock_ && !drawNow_ && !(damage() & FL_DAMAGE_EXPOSE) && clock_->NowUs() < lastDrawUs_ + FrameIntervalUs;
+  return clock_ && !drawNow_ && !answersInput_ && !(damage() & FL_DAMAGE_EXPOSE) &&
+         clock_->NowUs() < lastDrawUs_ + FrameIntervalUs;
 }
 
 // Held back, the changed widgets keep their damage while FLTK clears the window's and its
@@ -129,6 +130,7 @@ void FormWindow::flush() {
   }
   if (held_) DamageHeld();
   if (clock_) lastDrawUs_ = clock_->NowUs();
+  answersInput_ = false;
   Fl_Double_Window::flush();
 }
 
@@ -164,9 +166,31 @@ void FormWindow::resize(int x, int y, int w, int h) {
   if (sized) SyncAligned<ControlView>(form_);
 }
 
+namespace {
+
+bool IsUserInput(int event) {
+  switch (event) {
+    case FL_PUSH:
+    case FL_RELEASE:
+    case FL_DRAG:
+    case FL_MOUSEWHEEL:
+    case FL_KEYDOWN:
+    case FL_KEYUP:
+    case FL_PASTE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 // Keys go where FLTK sends them: to the modal window, else to the window of the focused
 // widget, which is not always the window the X server reported the key in.
 int FormWindow::DispatchEvent(int event, Fl_Window* window) {
+  if (IsUserInput(event))
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+      if (auto* formWindow = dynamic_cast<FormWindow*>(w)) formWindow->answersInput_ = true;
   if (event == FL_KEYDOWN && !Fl::grab()) {
     Fl_Window* target = Fl::modal() ? Fl::modal() : (Fl::focus() ? Fl::focus()->top_window() : window);
     auto* formWindow = dynamic_cast<FormWindow*>(target);

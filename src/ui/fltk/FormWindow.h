@@ -15,11 +15,12 @@
 namespace ui::fltk {
 
 // With a clock, changes are drawn at most once a frame interval: a value that changes with
-// every exchange then costs one draw a frame instead of one an exchange. What an expose
-// uncovers is drawn at once.
+// every exchange then costs one draw a frame instead of one an exchange, and ten frames a
+// second are as many as a reader of the values follows. What an expose uncovers, and what
+// follows a key or a mouse button, is drawn at once.
 class FormWindow final : public Fl_Double_Window, public ControlObserver {
  public:
-  static constexpr int64_t FrameIntervalUs = 40'000;
+  static constexpr int64_t FrameIntervalUs = 100'000;
 
   explicit FormWindow(Form& form, const platform::Clock* clock = nullptr);
   ~FormWindow() override;
@@ -54,6 +55,7 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
 
   // The event dispatch of the application: a key pressed in a form window goes to
   // Application::KeyDown first (short-cut hooks, key preview, default and cancel buttons).
+  // Any key or mouse button makes every form window draw its next change at once.
   static int DispatchEvent(int event, Fl_Window* window);
   // Runs the model's key handling for the key event FLTK reports, with the focused control,
   // then the control's own; true when the key goes no further (Enter and Esc, a short-cut
@@ -75,9 +77,10 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   int marginW_ = 0;
   std::vector<std::unique_ptr<ControlView>> views_;
   int64_t lastDrawUs_ = INT64_MIN / 2;
-  bool held_ = false;         // changes are waiting for their frame
-  uchar heldBackground_ = 0;  // the window's own damage, held back with them
-  bool drawNow_ = false;      // the next flush draws whatever the pace
+  bool held_ = false;          // changes are waiting for their frame
+  uchar heldBackground_ = 0;   // the window's own damage, held back with them
+  bool drawNow_ = false;       // the next flush draws whatever the pace
+  bool answersInput_ = false;  // the next draw answers the user's input: it waits for no frame
   bool detached_ = false;
 };
 

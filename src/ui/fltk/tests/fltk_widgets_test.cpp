@@ -711,7 +711,7 @@ TEST_F(FltkWidgets, ChangesAreDrawnOnceAFrame) {
   EXPECT_EQ(pacedWindow.HeldUntilUs(), INT64_MAX);
 
   const int64_t drawnUs = frames.NowUs();
-  frames.AdvanceUs(10'000);
+  frames.AdvanceUs(FormWindow::FrameIntervalUs / 4);
   paced.Inner.SetText("22");
   Fl::flush();
   paced.Spin.SetValue(7);
@@ -723,12 +723,38 @@ TEST_F(FltkWidgets, ChangesAreDrawnOnceAFrame) {
   Fl::flush();
   EXPECT_EQ(PixelsOf(paced.Inner), one) << "not before the frame";
 
-  frames.AdvanceUs(30'000);
+  frames.AdvanceUs(FormWindow::FrameIntervalUs - FormWindow::FrameIntervalUs / 4);
   pacedWindow.ReleaseHeld();
   Fl::flush();
   EXPECT_NE(PixelsOf(paced.Inner), one);
   EXPECT_NE(PixelsOf(paced.Spin), spinAt0);
   EXPECT_EQ(pacedWindow.HeldUntilUs(), INT64_MAX);
+  pacedWindow.hide();
+  paced.SetObserver(nullptr);
+}
+
+// What follows a key or a mouse button is drawn at once, within the frame of a draw just
+// made; a change after that draw waits for its frame again. Pointer motion is no input.
+TEST_F(FltkWidgets, WhatAnswersTheUsersInputIsNotHeldBack) {
+  platform::VirtualClock frames;
+  TabForm paced(app);
+  FormWindow pacedWindow(paced, &frames);
+  pacedWindow.show();
+  Settle();
+  for (const int event : {FL_KEYDOWN, FL_PUSH, FL_MOVE}) {
+    frames.AdvanceUs(FormWindow::FrameIntervalUs);
+    paced.Inner.SetText("1");
+    Fl::flush();
+    frames.AdvanceUs(FormWindow::FrameIntervalUs / 4);
+    const std::string before = PixelsOf(paced.Inner);
+    FormWindow::DispatchEvent(event, &pacedWindow);
+    paced.Inner.SetText("22");
+    Fl::flush();
+    EXPECT_EQ(PixelsOf(paced.Inner) != before, event != FL_MOVE) << "event " << event;
+    paced.Inner.SetText("333");
+    Fl::flush();
+    EXPECT_NE(pacedWindow.HeldUntilUs(), INT64_MAX) << "the next change waits for its frame, event " << event;
+  }
   pacedWindow.hide();
   paced.SetObserver(nullptr);
 }
@@ -786,11 +812,11 @@ TEST_F(FltkWidgets, BoxlessControlsAreDrawnOnTheirBackground) {
     frames.AdvanceUs(FormWindow::FrameIntervalUs);
     boxless.Value.SetText("1");
     Fl::flush();  // drawn at once: a frame begins
-    frames.AdvanceUs(10'000);
+    frames.AdvanceUs(FormWindow::FrameIntervalUs / 4);
     c.Change(boxless);
     boxless.Value.SetText("22");
     Fl::flush();  // held back
-    frames.AdvanceUs(30'000);
+    frames.AdvanceUs(FormWindow::FrameIntervalUs - FormWindow::FrameIntervalUs / 4);
     paced.ReleaseHeld();
     Fl::flush();
     const std::string shown = WindowPixels(paced);
