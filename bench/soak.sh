@@ -1,33 +1,27 @@
 #!/usr/bin/env bash
 # A soak, not a test: mv90ctl polls over both protocols for MINUTES against mv90sim with faults
-# on (replies cut by a pause, late, followed by stray bytes), while the resident memory and the
-# CPU share of each poll are sampled every 10 s. Prints each one's first and last sample and
-# its growth per hour; the goal is no growth.
+# on that a poll lives through (replies cut by a pause, late, behind the echo of a two-wire
+# adapter), while the resident memory and the CPU share of each poll are sampled every 10 s.
+# Prints each one's first and last sample and its growth per hour; the goal is no growth.
+# (Stray bytes after every reply would make no reply sound, so no poll would begin.)
 # Usage: soak.sh MINUTES [BUILD_DIR] (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 minutes=${1:?usage: soak.sh MINUTES [BUILD_DIR]}
 build=$(cd "${2:-$root/build}" && pwd)
 interval_s=10
-work=$(mktemp -d /tmp/mv90-soak-XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/bench/scratch.sh" soak
 
 # One pseudo-terminal a poll, each with its own faults.
 "$build/mv90sim" --port --device K:1:1:ft12 --fault cut=3 \
   --port --device b:1:2:modbus --fault late=4 \
-  --port --device P:1:3:ft12 --fault stray=00,55 >"$work/ports" 2>/dev/null &
+  --port --device P:1:3:ft12 --echo >"$work/ports" 2>/dev/null &
 pids+=("$!")
 for _ in $(seq 50); do [ "$(wc -l <"$work/ports")" -ge 3 ] && break; sleep 0.1; done
 [ "$(wc -l <"$work/ports")" -ge 3 ] || { echo "soak: mv90sim did not start" >&2; exit 1; }
 mapfile -t ports <"$work/ports"
 
-names=(ft12-cut modbus-late ft12-stray)
+names=(ft12-cut modbus-late ft12-echo)
 connections=("--address 1" "--address 2 --protocol modbus" "--address 3")
 polls=()
 for i in 0 1 2; do

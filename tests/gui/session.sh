@@ -5,9 +5,10 @@
 
 # Set here for the scripts that source this file: the working folder, the simulated port,
 # the program's process id, its trace file, the moment it was launched and the window
-# manager running (empty for none).
+# manager running (empty for none). GUI_SHOTS, the folder of the screenshots, is set by the
+# script.
 # shellcheck disable=SC2034
-GUI_PIDS=() GUI_WORK="" GUI_PORT="" GUI_CFG_PID="" GUI_TRACE="" GUI_LAUNCH_NS=0 GUI_WM=""
+GUI_PIDS=() GUI_WORK="" GUI_PORT="" GUI_CFG_PID="" GUI_TRACE="" GUI_LAUNCH_NS=0 GUI_WM="" GUI_SHOTS=""
 
 gui_fail() {
   echo "FAIL: $*" >&2
@@ -155,6 +156,34 @@ gui_property() {
 }
 
 gui_file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# Takes a screenshot of window $1 into $GUI_SHOTS/$2.png and checks that it is the size of
+# the client area, $3 x $4, and not blank.
+gui_shoot() {
+  local file="$GUI_SHOTS/$2.png" info w h deviation
+  import -window "$1" "$file"
+  info=$(convert "$file" -format '%w %h %[fx:standard_deviation]' info:)
+  read -r w h deviation <<<"$info"
+  [ "$w $h" = "$3 $4" ] || gui_fail "$2.png is ${w}x$h, not $3x$4"
+  awk -v d="$deviation" 'BEGIN { exit !(d > 0.05) }' || gui_fail "$2.png is blank (deviation $deviation)"
+}
+
+# Opens the trend of the MV94 polled in main window $1 with Alt+G, shoots it after a few
+# passes, and closes it with «Закрыть»; the poll must go on while it is open and after.
+gui_trend_beside_poll() {
+  local trend size
+  gui_keys "$1" alt+g
+  trend=$(gui_wait_window '^Тренд: Ватт-варметр MV94, версия 1$' 20)
+  sleep 3  # a few passes drawn
+  gui_shoot "$trend" dialog_trend 780 460
+  size=$(gui_file_size "$GUI_TRACE")
+  trace_moved() { [ "$(gui_file_size "$GUI_TRACE")" != "$size" ]; }
+  gui_retry 5 trace_moved || gui_fail "the poll stopped when the trend opened"
+  gui_click "$trend" 694 419
+  gui_wait_gone '^Тренд' 20
+  size=$(gui_file_size "$GUI_TRACE")
+  gui_retry 5 trace_moved || gui_fail "the poll stopped when the trend closed"
+}
 
 # For each box "NAME X Y W H" given after the screenshot $1, prints "NAME N": the number of
 # dark pixels inside the box, 3 pixels in from its edges (its frame left out).

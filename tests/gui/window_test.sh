@@ -9,6 +9,7 @@
 set -euo pipefail
 cfg=$1 sim=$2 out=$3 wm=${4:-}
 source "$(dirname "$0")/session.sh"
+GUI_SHOTS=$out
 trap gui_cleanup EXIT
 mkdir -p "$out"
 rm -f "$out"/*.png
@@ -18,17 +19,6 @@ main_title='^Программа конфигурирования приборо�
 start=(343 10) settings=(452 10) usertext=(504 10) calibr=(562 10) cuts=(623 10) leave=(668 10)
 address=(160 10) baudrate=(100 10)
 label1=330x20+1+376  # the model line of the bottom bar
-
-# Takes a screenshot of window $1 into $out/$2.png and checks that it is the size of the
-# client area, $3 x $4, and not blank.
-shoot() {
-  local file="$out/$2.png" info
-  import -window "$1" "$file"
-  info=$(convert "$file" -format '%w %h %[fx:standard_deviation]' info:)
-  read -r w h deviation <<<"$info"
-  [ "$w $h" = "$3 $4" ] || gui_fail "$2.png is ${w}x$h, not $3x$4"
-  awk -v d="$deviation" 'BEGIN { exit !(d > 0.05) }' || gui_fail "$2.png is blank (deviation $deviation)"
-}
 
 # Checks that window $1 shows a client area of $2 x $3 at $4,$5 on the screen.
 expect_geometry() {
@@ -73,7 +63,7 @@ label1_pixels() {
 
 # True when the latest screenshot of the main window shows text in every MV94 box.
 mv94_boxes_filled() {
-  shoot "$main" main_mv94 696 397
+  gui_shoot "$main" main_mv94 696 397
   [ -z "$(empty_boxes "$out/main_mv94.png")" ]
 }
 
@@ -93,7 +83,7 @@ dialog() {
   fi
   [ "$(gui_property "$window" _NET_WM_WINDOW_TYPE)" = _NET_WM_WINDOW_TYPE_DIALOG ] ||
     gui_fail "$title is not marked as a dialog: $(gui_property "$window" _NET_WM_WINDOW_TYPE)"
-  shoot "$window" "dialog_$name" "$w" "$h"
+  gui_shoot "$window" "dialog_$name" "$w" "$h"
   gui_click "$window" "$close_x" "$close_y"
   gui_wait_gone "$title"
 }
@@ -116,7 +106,7 @@ message_box() {
   local window
   window=$(gui_wait_window "$1")
   read -r _ _ w h <<<"$(gui_geometry "$window")"
-  shoot "$window" "$2" "$w" "$h"
+  gui_shoot "$window" "$2" "$w" "$h"
   expect_frame "$window" "$dialog_frame" fixed "$2"
   gui_keys "$window" Return
   gui_wait_gone "$1"
@@ -131,7 +121,7 @@ echo "main window: size, place and start state"
 main=$(gui_wait_window "$main_title")
 expect_geometry "$main" 696 397 204 312 "main"
 expect_frame "$main" "$sizeable_frame" sizeable main
-shoot "$main" main_start 696 397
+gui_shoot "$main" main_start 696 397
 [ "$(empty_boxes "$out/main_start.png" | wc -l)" -eq ${#mv94_boxes[@]} ] || gui_fail "boxes show text before any poll"
 [ "$(gui_file_size "$GUI_TRACE")" -eq 0 ] || gui_fail "the trace file is not empty at start"
 
@@ -150,23 +140,13 @@ convert "$out/main_mv94.png" -crop "$label1" +repage "$out/bottom_bar_first_star
 xdotool windowsize --sync "$main" 697 397
 xdotool windowsize --sync "$main" 696 397
 redrawn() {
-  shoot "$main" main_redrawn 696 397
+  gui_shoot "$main" main_redrawn 696 397
   [ "$(label1_pixels "$out/main_mv94.png")" = "$(label1_pixels "$out/main_redrawn.png")" ]
 }
 gui_retry 5 redrawn || gui_fail "the model line after the first Start differs from its full redraw (drawn over the old text?)"
 
 echo "Тренд (Alt+G) beside the polling main window: its curves, the poll going on; Закрыть closes it"
-gui_keys "$main" alt+g
-trend=$(gui_wait_window '^Тренд: Ватт-варметр MV94, версия 1$' 20)
-sleep 3  # a few passes drawn
-shoot "$trend" dialog_trend 780 460
-trend_size=$(gui_file_size "$GUI_TRACE")
-trace_moves() { [ "$(gui_file_size "$GUI_TRACE")" != "$trend_size" ]; }
-gui_retry 5 trace_moves || gui_fail "the poll stopped when the trend opened"
-gui_click "$trend" 694 419
-gui_wait_gone '^Тренд' 20
-trend_size=$(gui_file_size "$GUI_TRACE")
-gui_retry 5 trace_moves || gui_fail "the poll stopped when the trend closed"
+gui_trend_beside_poll "$main"
 
 echo "the baud rate list drops down under its box, not over the title bar"
 read -r x y _ _ <<<"$(gui_geometry "$main")"
@@ -202,7 +182,7 @@ chooser=$(gui_wait_window '^Сохранить как$')
 [ "$(gui_property "$chooser" WM_CLASS)" = "$(gui_property "$main" WM_CLASS)" ] ||
   gui_fail "the save dialog is a window of another toolkit: $(gui_property "$chooser" WM_CLASS)"
 read -r _ _ w h <<<"$(gui_geometry "$chooser")"
-shoot "$chooser" dialog_save "$w" "$h"
+gui_shoot "$chooser" dialog_save "$w" "$h"
 gui_keys "$chooser" Escape
 gui_wait_gone '^Сохранить как$'
 gui_click "$adc" 202 292
@@ -224,11 +204,11 @@ gui_click "$main" "${start[@]}"
 search=$(gui_wait_window '^Прибор не найден$')
 expect_centred "$search" 253 117 "search"
 expect_frame "$search" "$dialog_frame" fixed search
-shoot "$search" dialog_search 253 117
+gui_shoot "$search" dialog_search 253 117
 gui_click "$search" 185 91
 gui_wait_gone '^Прибор не найден$'
 message_box '^                   Ошибка!$' box_not_found
-shoot "$main" main_not_found 696 397
+gui_shoot "$main" main_not_found 696 397
 [ "$(label1_pixels "$out/main_start.png")" = "$(label1_pixels "$out/main_not_found.png")" ] ||
   gui_fail "the bottom bar does not show the not-found text again"
 

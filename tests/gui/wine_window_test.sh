@@ -10,6 +10,7 @@
 set -euo pipefail
 exe=$(realpath "$1") sim=$2 out=$3
 source "$(dirname "$0")/session.sh"
+GUI_SHOTS=$out
 mkdir -p "$out"
 rm -f "$out"/*.png
 
@@ -25,18 +26,7 @@ main_title='^Программа конфигурирования приборо�
 start=(343 10) settings=(452 10) usertext=(504 10) calibr=(562 10) cuts=(623 10) leave=(668 10)
 address=(160 10)
 
-# Takes a screenshot of window $1 into $out/$2.png and checks that it is the size of the
-# client area, $3 x $4, and not blank.
-shoot() {
-  local file="$out/$2.png" info
-  import -window "$1" "$file"
-  info=$(convert "$file" -format '%w %h %[fx:standard_deviation]' info:)
-  read -r w h deviation <<<"$info"
-  [ "$w $h" = "$3 $4" ] || gui_fail "$2.png is ${w}x$h, not $3x$4"
-  awk -v d="$deviation" 'BEGIN { exit !(d > 0.05) }' || gui_fail "$2.png is blank (deviation $deviation)"
-}
-
-# As shoot, for a window that shows no changing values: wine paints a window a while after
+# As gui_shoot, for a window that shows no changing values: wine paints a window a while after
 # it is mapped, so the screenshot is taken again until two in a row are the same.
 shoot_settled() {
   local file="$out/$2.png" before
@@ -48,7 +38,7 @@ shoot_settled() {
     [ "$(convert "$file" rgb:- | md5sum)" = "$before" ]
   }
   gui_retry 10 pixels_settled "$1" || gui_fail "$2.png: the window's pixels did not settle"
-  shoot "$@"
+  gui_shoot "$@"
 }
 
 # Checks that window $1 (titled $4) shows a client area of $2 x $3.
@@ -72,7 +62,7 @@ expect_centred() {
 
 mv94_boxes_filled() {
   xdotool mousemove --window "$main" 690 390
-  shoot "$main" main_mv94 696 397
+  gui_shoot "$main" main_mv94 696 397
   [ -z "$(empty_boxes "$out/main_mv94.png")" ]
 }
 
@@ -150,17 +140,7 @@ echo "an MV94 poll fills every box of its type"
 gui_retry 20 mv94_boxes_filled || gui_fail "boxes without text after the poll: $(empty_boxes "$out/main_mv94.png" | tr '\n' ' ')"
 
 echo "Тренд (Alt+G) beside the polling main window: its curves, the poll going on; Закрыть closes it"
-gui_keys "$main" alt+g
-trend=$(gui_wait_window '^Тренд: Ватт-варметр MV94, версия 1$' 20)
-sleep 3  # a few passes drawn
-shoot "$trend" dialog_trend 780 460
-trend_size=$(gui_file_size "$GUI_TRACE")
-trace_moves() { [ "$(gui_file_size "$GUI_TRACE")" != "$trend_size" ]; }
-gui_retry 5 trace_moves || gui_fail "the poll stopped when the trend opened"
-gui_click "$trend" 694 419
-gui_wait_gone '^Тренд' 20
-trend_size=$(gui_file_size "$GUI_TRACE")
-gui_retry 5 trace_moves || gui_fail "the poll stopped when the trend closed"
+gui_trend_beside_poll "$main"
 
 echo "dialogs"
 dialog settings '^Изменение установок прибора$' 424 310 273 286 gui_click "$main" "${settings[@]}"
@@ -182,7 +162,7 @@ samples="$GUI_WORK/run/sub/samples.txt"  # the default extension added
 samples_written() { [ -f "$samples" ] && [ "$(tr -cd '\n' <"$samples" | wc -c)" -eq 20 ]; }
 gui_retry 20 samples_written || gui_fail "the save dialog's file sub\\samples.txt has no 20 lines"
 grep -qvxE '[0-9]+'$'\r' "$samples" && gui_fail "samples.txt holds lines other than decimal samples with CR LF"
-shoot "$adc" dialog_adc_read 695 326
+gui_shoot "$adc" dialog_adc_read 695 326
 gui_click "$adc" 202 292
 gui_wait_gone '^Чтение АЦП$' 20
 

@@ -16,7 +16,6 @@ export LC_ALL=${LC_ALL:-ru_RU.UTF-8} WINEDEBUG=${WINEDEBUG:--all}
 work=$(mktemp -d)
 sims=()
 links=()
-failures=0
 cleanup() {
   for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait
@@ -25,11 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {  # check WHAT COMMAND...: counts a failure when the command fails
-  local what=$1
-  shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what" >&2; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/checks.sh"
 has_line() { grep -qxF -- "$2" "$1"; }
 has_match() { grep -qE -- "$2" "$1"; }
 line_is() { [ "$(sed -n "$2p" "$1")" = "$3" ]; }
@@ -193,5 +188,4 @@ echo "# Message box text on a console"
 (cd "$work/missing" && script -qc "wine '$ctl_exe' --port COM99 poll" /dev/null >console || true)
 check "Cyrillic reads right" grep -qF 'Ошибка подключения к СОМ-порту.' "$work/missing/console"
 
-[ "$failures" -eq 0 ] || { echo "$failures checks failed" >&2; exit 1; }
-echo "all checks passed"
+checks_end

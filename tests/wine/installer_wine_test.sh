@@ -16,7 +16,6 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all LC_ALL=${LC_ALL:-ru_RU.UTF-8}
 # No Mono or Gecko installer; no menu entries or file associations on this machine.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 sim_pid=""
-failures=0
 cleanup() {
   [ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
@@ -24,11 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {  # check WHAT COMMAND...: counts a failure when the command fails
-  local what=$1
-  shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what" >&2; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/checks.sh"
 absent() { [ ! -e "$1" ]; }
 # A Windows path (C:\...) as this machine's path.
 unix_path() { winepath -u "$1" 2>/dev/null; }
@@ -107,5 +102,4 @@ check "Program Files folder gone" absent "$alldir"
 check "shortcut gone" absent "$allshortcut"
 check "entry gone" reg_absent "HKLM\\$key"
 
-[ "$failures" -eq 0 ] || { echo "$failures checks failed" >&2; exit 1; }
-echo "all checks passed"
+checks_end

@@ -10,7 +10,8 @@ std::string SystemError(DWORD error) {
                  error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring message = text ? text : L"error " + std::to_wstring(error);
   LocalFree(text);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
+  while (!message.empty() &&
+         (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' || message.back() == L'.'))
     message.pop_back();
   return Utf8FromWide(message);
 }

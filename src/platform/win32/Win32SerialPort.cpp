@@ -1,9 +1,9 @@
 #include "platform/win32/Win32SerialPort.h"
 
-#include <iterator>
 #include <string>
 
 #include "platform/win32/CommSettings.h"
+#include "platform/win32/SystemError.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -63,32 +63,17 @@ void Win32SerialPort::Failed(DWORD error) {
     vanished_ = true;
 }
 
-namespace {
-
-// The system's message for an error code, without its line end.
-std::string SystemMessage(DWORD error) {
-  wchar_t text[512] = {};
-  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                      text, DWORD(std::size(text)), nullptr);
-  std::wstring message(text, length);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-    message.pop_back();
-  return message.empty() ? "system error " + std::to_string(error) : Utf8FromWide(message);
-}
-
-}  // namespace
-
 OpenError OpenErrorFromWin32(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-      return {OpenFailure::NoSuchPort, SystemMessage(error)};
+      return {OpenFailure::NoSuchPort, SystemError(error)};
     case ERROR_ACCESS_DENIED:
-      return {OpenFailure::BusyOrNotPermitted, SystemMessage(error)};
+      return {OpenFailure::BusyOrNotPermitted, SystemError(error)};
     case ERROR_SHARING_VIOLATION:
-      return {OpenFailure::Busy, SystemMessage(error)};
+      return {OpenFailure::Busy, SystemError(error)};
     default:
-      return {OpenFailure::Other, SystemMessage(error)};
+      return {OpenFailure::Other, SystemError(error)};
   }
 }
 
