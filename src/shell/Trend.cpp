@@ -59,6 +59,7 @@ void Trend::Restart(const TrendInstrument& instrument) {
   for (const Quantity q : quantities_) series.push_back({TrendName(q), TrendColor(q), 0, catalog::Facts(q).Decimals});
   plot_.SetSeries(std::move(series));
   pass_.assign(quantities_.size(), NAN);
+  passSeconds_ = 0;
   ArrangeAxes();
   if (OnRestart) OnRestart();
 }
@@ -80,13 +81,19 @@ void Trend::ShowQuantity(Quantity quantity, float value) {
 }
 
 // The first pass of a poll run starts its curves afresh: nothing joins it to the last pass of
-// the run before, however long ago that was.
+// the run before, however long ago that was. Nor to the pass before an outage: an FT1.2 poll
+// waits for its class 2 data as long as the instrument is silent, so that pass ends late,
+// and a pass that took more than OutageFactor times the pass before is parted from it.
 void Trend::PassEnded() {
   const TrendInstrument now = instrumentNow_();
   if (!(now == instrument_)) Restart(now);
   const size_t rows = plot_.RowCount();
   const double x = std::max(WallSeconds(clock_), rows ? plot_.X(rows - 1) : 0.0);
-  if (state_.PollPasses == 1 && rows > 0) plot_.AddRow(x, std::vector<float>(quantities_.size(), NAN));
+  const double tookSeconds = rows ? x - plot_.X(rows - 1) : 0.0;
+  const bool newRun = state_.PollPasses == 1 || rows == 0;
+  const bool outage = !newRun && passSeconds_ > 0 && tookSeconds > OutageFactor * passSeconds_;
+  if (rows > 0 && (newRun || outage)) plot_.AddRow(x, std::vector<float>(quantities_.size(), NAN));
+  passSeconds_ = newRun || outage ? 0.0 : tookSeconds;
   plot_.AddRow(x, pass_);
   pass_.assign(quantities_.size(), NAN);
 }

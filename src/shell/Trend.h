@@ -1,6 +1,7 @@
 // The trend of the measured values: listening to the measurement panel, it makes of every poll
 // pass one row of a plot against the local time, with the value each quantity the instrument
-// shows brought in that pass (none where the pass brought none, which leaves a gap). Another
+// shows brought in that pass (none where the pass brought none, which leaves a gap, as does a
+// pass that ends long after the one before, when the line was silent meanwhile). Another
 // instrument (type, version, address, protocol) starts the trend again with its quantities.
 #pragma once
 
@@ -29,6 +30,9 @@ std::string TrendName(serial::Quantity quantity);
 
 class Trend final : public serial::Panel {
  public:
+  // A pass that takes this many times as long as the one before it waited through an outage.
+  static constexpr double OutageFactor = 3;
+
   // The instrument the poll speaks to now; the decimal separator of the axes' numbers.
   Trend(ui::Plot& plot, const serial::MainState& state, const platform::Clock& clock,
         std::function<TrendInstrument()> instrument, char decimalSeparator);
@@ -64,6 +68,7 @@ class Trend final : public serial::Panel {
   TrendInstrument instrument_;
   std::vector<serial::Quantity> quantities_;
   std::vector<float> pass_;  // this pass's values so far, NaN where none came
+  double passSeconds_ = 0;   // how long the last pass took; 0 after a gap, until a pass is timed
 };
 
 }  // namespace shell

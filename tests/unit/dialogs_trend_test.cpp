@@ -1,6 +1,7 @@
 // The trend window over the simulated line on the virtual clock: a row of the plot per poll
-// pass with the values the instrument sent, a gap for a pass without replies, a fresh trend for
-// another instrument, the points saved as CSV and the passes logged as poll --csv logs them.
+// pass with the values the instrument sent, a gap for a pass without replies or an outage the
+// poll waited through, a fresh trend for another instrument, the points saved as CSV and the
+// passes logged as poll --csv logs them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +85,34 @@ TEST_F(TrendWindow, APassWithoutRepliesLeavesAGapAndAnotherRunStartsItsCurvesAfr
   ASSERT_EQ(plot.RowCount(), 8u) << "a row with no value parts the second run from the first";
   EXPECT_TRUE(std::isnan(plot.Value(5, 0)));
   EXPECT_EQ(trend.Curves().CsvRows().size(), 7u) << "the CSV holds the passes, not the parting row";
+}
+
+// An FT1.2 poll asks for class 2 data until it comes: a silent instrument holds its pass, which
+// ends only after the outage with the values sent after it. The curves break there all the
+// same; the passes around it, each as long as the one before, are joined.
+TEST_F(TrendWindow, AnOutageTheFt12PollWaitsThroughPartsTheCurves) {
+  AddInstrument('K', 1, sim::Protocol::Ft12);
+  OpenWithAltG();
+  int64_t silentUntilUs = INT64_MAX;
+  backend.When([this] { return state.PollPasses == 2; },
+               [&] {
+                 line.Faults.NoAnswer = true;
+                 silentUntilUs = clock.NowUs() + 20'000'000;
+               });
+  backend.When([&] { return clock.NowUs() >= silentUntilUs; }, [this] { line.Faults.NoAnswer = false; });
+  RunPasses(5);
+  const ui::Plot& plot = dialogs.Trend()->Plot1;
+  ASSERT_EQ(plot.RowCount(), 6u) << "five passes and the row that parts them at the outage";
+  const size_t series = dialogs.Trend()->Curves().Quantities().size();
+  // The poll's first pass is its clock step alone, which brings no quantity.
+  for (size_t row = 1; row < plot.RowCount(); ++row) {
+    size_t values = 0;
+    for (size_t s = 0; s < series; ++s) values += !std::isnan(plot.Value(row, s));
+    EXPECT_EQ(values == 0, row == 2) << "row " << row;
+  }
+  EXPECT_EQ(plot.X(2), plot.X(3)) << "the gap ends where the pass after the outage stands";
+  EXPECT_GE(plot.X(3) - plot.X(1), 20.0);
+  EXPECT_EQ(dialogs.Trend()->Curves().CsvRows().size(), 5u);
 }
 
 TEST_F(TrendWindow, AnotherInstrumentStartsTheTrendAgain) {
