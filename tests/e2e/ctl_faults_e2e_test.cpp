@@ -53,6 +53,8 @@ TEST(CtlFaults, EveryRefusalAndErrorBoxExitsNonZeroWithoutACoreDump) {
        "I/O error: cannot create \"/nonexistent/dir/s.txt\""},
       {{"--address", "1", "calibrate", "--quantity", "Ua", "--value", "1"}, 2, "Калибровка невозможна!"},
       {{"--address", "5", "text", "hi"}, 1, "no instrument answers at address 5"},
+      {{"--address", "5", "snapshot", "read"}, 1, "snapshot read: no instrument answers at address 5"},
+      {{"--address", "5", "set", "--new-address", "6"}, 1, "set: no instrument answers at address 6 at the new"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--port", sim.Ports()[0]};

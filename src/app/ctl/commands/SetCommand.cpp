@@ -72,6 +72,9 @@ int Set(CtlSession& s, const CtlOptions& o) {
             << "ComboBoxBaudRate\t" << s.Form.ComboBoxBaudRate.Text() << "\n";
   if (found) std::cout << "Label1\t" << *ModelOf(found, s.Form.State()) << "\n";
   if (record && !record->Model) record->Model = ModelOf(found, s.Form.State());
+  if (!verify && !found)
+    std::cerr << "mv90ctl: set: no instrument answers at address " << s.Form.SpinEditAdr.Value()
+              << " at the new settings\n";
   if (!verify) return found ? ExitOk : ExitNoAnswer;
   const std::vector<RecordField> fields = SettingsFields(request, &readings);
   if (record) record->Fields = fields;

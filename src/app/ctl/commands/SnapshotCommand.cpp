@@ -1,3 +1,4 @@
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 
@@ -38,7 +39,10 @@ int Snapshot(CtlSession& s, const CtlOptions& o) {
   const bool write = request.Write;
   const int number = request.Number;
   const std::shared_ptr<RunRecord> record = StartRecord(s, "snapshot write", a);
-  if (!write && !Identify(s)) return ExitNoAnswer;
+  if (!write && !Identify(s)) {
+    std::cerr << "mv90ctl: snapshot read: no instrument answers at address " << s.Form.SpinEditAdr.Value() << "\n";
+    return ExitNoAnswer;
+  }
   bool read = false;
   WhenShown<dialogs::TFormCuts>(s, [&](dialogs::TFormCuts& f) {
     if (write) {
@@ -64,6 +68,7 @@ int Snapshot(CtlSession& s, const CtlOptions& o) {
   if (s.Report.ErrorShown) return ExitUsage;
   // A broadcast, which no instrument answers.
   if (record) record->Fields.push_back({"snapshot", {}, NumberValue(number), {}, {}, {}});
+  if (!write && !read) std::cerr << "mv90ctl: snapshot read: the instrument sent no snapshot values\n";
   return write || read ? ExitOk : ExitNoAnswer;
 }
 
@@ -74,7 +79,8 @@ const CtlCommand SnapshotCommand{
     "  snapshot read [--json]\n"
     "      The snapshot dialog's read: prints the snapshot number and the boxes shown; with\n"
     "      --json as one JSON object, whose \"values\" give each box the read filled its\n"
-    "      quantity, the value as a number and the unit, as poll --json does.\n"
+    "      quantity, the value as a number and the unit, as poll --json does. Exit 1 when no\n"
+    "      instrument answers or it sent no snapshot values.\n"
     "  snapshot write N [--report FILE]\n"
     "      The snapshot dialog's write: broadcasts the snapshot command with the number N.\n",
     CheckSnapshot, Snapshot};
