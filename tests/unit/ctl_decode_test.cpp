@@ -104,6 +104,16 @@ const Case kCases[] = {
      "20 20 20 62 7E ",
      "01:02.030 <-- Modbus, address 1, function 14 object read, object 201 user text = "
      "\"Test                            \", CRC ok"},
+    // A two-wire adapter hears the request before the reply; a reply that is the request's
+    // own bytes (a Modbus object write) is no echo.
+    {"ft12 echo, then the reply", {"1:2:3--> 10 40 01 41 16 "}, "1:2:30<-- 10 40 01 41 16 E5 ",
+     "01:02.030 <-- echo of the request, then FT1.2 single character E5 (acknowledgement)"},
+    {"modbus echo, then the reply", {kModbusIdentify}, "12:9:40<-- 01 04 00 0A 00 01 11 C8 01 04 02 41 02 08 A1 ",
+     "12:09.040 <-- echo of the request, then Modbus, address 1, function 04 read input registers, 2 bytes, "
+     "identification type A version 2 (Амперметр MV91, версия 2), CRC ok"},
+    {"modbus echo alone", {kModbusIdentify}, "12:9:40<-- 01 04 00 0A 00 01 11 C8 ",
+     "12:09.040 <-- Modbus, address 1, function 04 read input registers, 0 bytes, CRC ok  !! 3 bytes after the "
+     "frame; answers another request: 0 data bytes, asked 2"},
 };
 // clang-format on
 

@@ -57,8 +57,10 @@ const CtlTool DecodeTool{"decode",
                          "      cause, common address, object) or the Modbus frame (address, function, registers\n"
                          "      or object), the values in the panel's units, and the checksum or CRC. A frame that\n"
                          "      is cut, fails its checksum or CRC, or answers another request than the one before\n"
-                         "      it is marked \"!!\". A line that is not a trace line is named on stderr and skipped.\n"
-                         "      Needs no port and does not touch the trace.\n",
+                         "      it is marked \"!!\". Bytes received that begin with the whole request are its echo\n"
+                         "      (a two-wire adapter), said so, and the reply after it is decoded. A line that is\n"
+                         "      not a trace line is named on stderr and skipped. Needs no port and does not touch\n"
+                         "      the trace.\n",
                          Decode};
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/ctl/decode/TraceDecoder.h"
 
+#include <algorithm>
+
 #include "modbus/ModbusCrc.h"
 
 namespace app {
@@ -20,15 +22,25 @@ bool StartsAsFt12(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::optional<std::string> TraceDecoder::Decode(std::string_view text) {
-  const auto line = serial::ParseTraceLine(text);
+  auto line = serial::ParseTraceLine(text);
   if (!line) return std::nullopt;
   const bool sent = line->Direction == serial::FrameDirection::Sent;
   std::string out = TimeText(*line) + (sent ? " --> " : " <-- ");
   if (line->Bytes.empty()) return out + (sent ? "nothing written" : "no reply");
+  if (!sent && StripEcho(line->Bytes)) out += "echo of the request, then ";
   const FrameText frame = sent ? Sent(*line) : Received(*line);
   out += frame.Text;
   for (size_t k = 0; k < frame.Faults.size(); ++k) out += (k == 0 ? "  !! " : "; ") + frame.Faults[k];
   return out;
+}
+
+// Bytes received that begin with the whole request and go on are its echo, then the reply.
+bool TraceDecoder::StripEcho(std::vector<uint8_t>& bytes) const {
+  if (request_.empty() || bytes.size() <= request_.size() ||
+      !std::equal(request_.begin(), request_.end(), bytes.begin()))
+    return false;
+  bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(request_.size()));
+  return true;
 }
 
 // A sound frame of one protocol is of that protocol; a broken reply is of the protocol of

@@ -1,5 +1,6 @@
 // Reads the exchange trace line by line for `mv90ctl decode`: each frame in the words of its
-// protocol, which it recognises frame by frame, each reply read against the request before it.
+// protocol, which it recognises frame by frame, each reply read against the request before it
+// (after the request's echo, when a two-wire adapter heard it).
 #pragma once
 
 #include <optional>
@@ -21,6 +22,7 @@ class TraceDecoder {
   std::optional<std::string> Decode(std::string_view line);
 
  private:
+  bool StripEcho(std::vector<uint8_t>& bytes) const;
   Protocol Recognise(const serial::TraceLine& line) const;
   FrameText Sent(const serial::TraceLine& line);
   FrameText Received(const serial::TraceLine& line);
