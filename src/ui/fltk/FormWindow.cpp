@@ -108,13 +108,11 @@ void FormWindow::ControlChanged(Control& control) {
   if (dynamic_cast<Panel*>(&control) && shown()) {
     drawNow_ = true;
     Fl::flush();
-    drawNow_ = false;
   }
 }
 
 bool FormWindow::HoldsDraw() const {
-  return clock_ && !drawNow_ && !answersInput_ && !(damage() & FL_DAMAGE_EXPOSE) &&
-         clock_->NowUs() < lastDrawUs_ + FrameIntervalUs;
+  return clock_ && !drawNow_ && !(damage() & FL_DAMAGE_EXPOSE) && clock_->NowUs() < lastDrawUs_ + FrameIntervalUs;
 }
 
 // Held back, the changed widgets keep their damage while FLTK clears the window's and its
@@ -130,7 +128,7 @@ void FormWindow::flush() {
   }
   if (held_) DamageHeld();
   if (clock_) lastDrawUs_ = clock_->NowUs();
-  answersInput_ = false;
+  drawNow_ = false;
   Fl_Double_Window::flush();
 }
 
@@ -190,7 +188,7 @@ bool IsUserInput(int event) {
 int FormWindow::DispatchEvent(int event, Fl_Window* window) {
   if (IsUserInput(event))
     for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
-      if (auto* formWindow = dynamic_cast<FormWindow*>(w)) formWindow->answersInput_ = true;
+      if (auto* formWindow = dynamic_cast<FormWindow*>(w)) formWindow->drawNow_ = true;
   if (event == FL_KEYDOWN && !Fl::grab()) {
     Fl_Window* target = Fl::modal() ? Fl::modal() : (Fl::focus() ? Fl::focus()->top_window() : window);
     auto* formWindow = dynamic_cast<FormWindow*>(target);

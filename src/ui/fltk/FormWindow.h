@@ -77,10 +77,9 @@ class FormWindow final : public Fl_Double_Window, public ControlObserver {
   int marginW_ = 0;
   std::vector<std::unique_ptr<ControlView>> views_;
   int64_t lastDrawUs_ = INT64_MIN / 2;
-  bool held_ = false;          // changes are waiting for their frame
-  uchar heldBackground_ = 0;   // the window's own damage, held back with them
-  bool drawNow_ = false;       // the next flush draws whatever the pace
-  bool answersInput_ = false;  // the next draw answers the user's input: it waits for no frame
+  bool held_ = false;         // changes are waiting for their frame
+  uchar heldBackground_ = 0;  // the window's own damage, held back with them
+  bool drawNow_ = false;      // the next draw waits for no frame: it shows a panel or answers input
   bool detached_ = false;
 };
 
